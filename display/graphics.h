@@ -1,0 +1,78 @@
+// The graphics front end: the selected graphics driver, the current graphics
+// (the target of all drawing), opening, presenting and closing the display,
+// frame pacing and the graphics sequence number.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/object.h"
+
+namespace engine {
+
+enum GraphicsFlags : int {
+  GraphicsBackBuffer = 2,
+  GraphicsAlphaBuffer = 4,
+  GraphicsDepthBuffer = 8,
+  GraphicsStencilBuffer = 16,
+  GraphicsAccumBuffer = 32,
+};
+
+class TGraphicsMode : public TObject {
+public:
+  int width = 0, height = 0, depth = 0, hertz = 0;
+  std::string ToString() const;  // "800,600,32 60Hz"
+};
+
+class TGraphicsDriver;
+
+class TGraphics : public TObject {
+public:
+  virtual int _pad() { return 0; }
+  virtual TGraphicsDriver* Driver() = 0;
+  virtual int GetSettings(int* width, int* height, int* depth, int* hertz, int* flags) = 0;
+  virtual int Close() = 0;
+};
+
+class TGraphicsDriver : public TObject {
+public:
+  virtual std::vector<TGraphicsMode> GraphicsModes() = 0;
+  virtual std::shared_ptr<TGraphics> AttachGraphics(long long widget, int flags) = 0;
+  virtual std::shared_ptr<TGraphics> CreateGraphics(int width, int height, int depth, int hertz,
+                                                    int flags) = 0;
+  virtual int SetGraphics(const std::shared_ptr<TGraphics>& g) = 0;
+  virtual int Flip(int sync) = 0;
+};
+
+int SelectGraphicsDriver(TGraphicsDriver* driver, int defaultFlags);
+TGraphicsDriver* CurrentGraphicsDriver();
+std::shared_ptr<TGraphics> TryCreateGraphics(int width, int height, int depth, int hertz, int flags);
+int MakeGraphicsCurrent(const std::shared_ptr<TGraphics>& g);
+int CloseGraphicsObject(const std::shared_ptr<TGraphics>& g);
+std::shared_ptr<TGraphics> CurrentGraphics();
+int CurrentGraphicsWidth();
+int CurrentGraphicsHeight();
+int CurrentGraphicsDepth();
+int CurrentGraphicsHertz();
+int CurrentGraphicsFlags();
+std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int hertz, int flags);
+int FlipGraphics(int sync);
+int CloseOpenedGraphics();
+
+// Graphics modes of the selected driver (cached until the driver changes).
+std::vector<TGraphicsMode> GraphicsModes();
+int CountGraphicsModes();
+int GetGraphicsMode(int index, int* width, int* height, int* depth, int* hertz);
+int GraphicsModeExists(int width, int height, int depth, int hertz);  // 0 matches any
+
+// The graphics sequence number: bumped whenever textures made before may be
+// stale (driver selected, display opened or closed). Never 0.
+int GraphicsSeq();
+// The hook id run at the start of every FlipGraphics, with null data.
+int FlipHook();
+
+// Graphics module start-up: allocates FlipHook.
+void InitGraphicsModule();
+
+}  // namespace engine

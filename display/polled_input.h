@@ -1,0 +1,39 @@
+// Polled input: key and mouse tables fed by events through PolledInputHook,
+// and the queries the game asks. Every query pumps messages first.
+#pragma once
+
+#include "base/object.h"
+
+namespace engine {
+
+ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& context);
+
+// Key codes outside 0..255 answer 0 and change nothing.
+int KeyHitCount(int key);
+int IsKeyDown(int key);
+int AppTerminateRequested();
+int IsAppSuspended();
+int NextTypedChar();
+void FlushKeyState();
+int WaitKeyHit();
+int WaitTypedChar();
+
+// Buttons 1 left, 2 right, 3 middle; others answer 0.
+int MouseHitCount(int button);
+int IsMouseDown(int button);
+int MouseX();
+int MouseY();
+int MouseWheel();
+int MouseXSpeed();  // movement since the last query
+int MouseYSpeed();
+int MouseWheelSpeed();
+void FlushMouseState();
+int WaitMouseHit();
+
+void EnablePolledInput(const ObjectRef& source);
+void DisablePolledInput();
+
+// Polled-input start-up: tables all zero, not enabled.
+void InitPolledInputModule();
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The system driver: the main thread's message pump, posted calls, and the
+// translation of window messages into events.
+#pragma once
+
+#include "base/object.h"
+#include "host/host.h"
+
+namespace engine {
+
+class TSystemDriver : public TObject {
+public:
+  virtual int Poll() = 0;
+  virtual int Wait() = 0;
+  virtual int MoveMouse(int x, int y) = 0;
+  virtual int SetMouseVisible(int visible) = 0;
+};
+
+// The system driver over the host seam (one instance, made at start-up).
+class THostSystemDriver : public TSystemDriver {
+public:
+  int Poll() override;      // pump without blocking
+  int Wait() override;      // block until something arrives, then pump
+  int MoveMouse(int x, int y) override;
+  int SetMouseVisible(int visible) override;
+};
+
+TSystemDriver* SystemDriver();
+
+// Pump once / wait and pump, unless a pump is already running (a call from
+// inside a hook function or a window's message handling returns at once).
+void PollSystem();
+void WaitSystem();
+
+// Modifier keys held (1 shift, 2 control, 4 alt, 8 system key), updated by the
+// pump when a modifier key message passes.
+int ModifierState();
+
+// Runs `call` on the main thread during a later pump. Any thread may call it.
+void PostCall(std::function<void()> call);
+
+// The key code the program sees: the side-specific code for shift, control
+// and alt (160..165), found from the scan code with the extended bit in bit 7;
+// the virtual key otherwise.
+int SidedKeyCode(int virtualKey, int scan, bool extended);
+
+// Turns one host message into an event and emits it (source is null for
+// window events). Messages that mean nothing to the program are dropped.
+void TranslateWindowMessage(const host::Message& message, const ObjectRef& source);
+
+// System driver start-up: makes the driver, raises the timer resolution and
+// registers its restoring as an exit handler.
+void InitSystemModule();
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// The host in use: the SDL host unless another was installed first.
+#include "host/host.h"
+
+#include "host/sdl/sdl_host.h"
+
+namespace engine::host {
+namespace {
+std::unique_ptr<Host>& Installed() {
+  static std::unique_ptr<Host> host;
+  return host;
+}
+}  // namespace
+
+Host& TheHost() {
+  auto& host = Installed();
+  if (!host) host = MakeSdlHost();
+  return *host;
+}
+
+void InstallHost(std::unique_ptr<Host> host) { Installed() = std::move(host); }
+
+bool HostInstalled() { return Installed() != nullptr; }
+
+}  // namespace engine::host

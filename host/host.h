@@ -1,0 +1,138 @@
+// The platform seam: what the display layer needs from the operating system.
+//
+// This is the service set that the Windows calls gave the original display
+// layer (window with GL context, buffer swap, message pump and blocking wait,
+// posted calls, a periodic timer, the millisecond clock and sleep), in the
+// display layer's own words. Two hosts implement it:
+//   host/sdl      the real one, over SDL2 (windows under X11 or Wayland);
+//   host/virtual  a deterministic one for tests and tools: virtual clock,
+//                 scripted input, OpenGL through SDL's offscreen driver.
+// Only host/ includes platform headers. Everything here runs on the main
+// thread except PostCall, which any thread may call.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::host {
+
+// An open window with its OpenGL context. Opaque to the display layer.
+struct Window;
+
+// What the display layer asks for. Flags are the graphics flags of the display
+// (2 back buffer, 4 alpha, 8 depth, 16 stencil, 32 accumulation buffer); the
+// pixel format asks for exactly those buffers and nothing more.
+struct WindowRequest {
+  int width = 0;
+  int height = 0;
+  int depth = 0;  // 0: a framed window centred on the desktop; else full screen
+  int hertz = 0;  // refresh rate for full screen, 0 for any
+  int flags = 0;
+  std::string title;
+};
+
+struct DisplayMode {
+  int width = 0, height = 0, depth = 0, hertz = 0;
+};
+
+enum class MessageKind {
+  KeyDown,     // key pressed; `repeat` set for auto-repeat of a held key
+  KeyUp,
+  SysKeyDown,  // key pressed while Alt is held (F10, Alt+key)
+  SysKeyUp,
+  Char,        // one UTF-16 code unit of typed text in `character`
+  Close,       // the user asked to close the window (close box, Alt+F4, WM)
+  Activate,    // the window gained the focus
+  Deactivate,  // the window lost the focus
+  MouseDown,
+  MouseUp,
+  MouseMove,
+  MouseWheel,
+  DisplayModeLost,  // a full-screen window could not get its display mode back
+};
+
+// One message for one window, in the terms of the Windows messages the
+// display layer was written against.
+struct Message {
+  MessageKind kind = MessageKind::KeyDown;
+  Window* window = nullptr;
+  int key = 0;          // virtual-key code 1..255; shift/control/alt come as 16/17/18
+  int scan = 0;         // scan code (0..127) of the key, as a PC keyboard sends it
+  bool extended = false;  // the key is an extended key (right control, right alt, ...)
+  bool repeat = false;  // KeyDown/SysKeyDown: the key was already down
+  int character = 0;    // Char: a UTF-16 code unit
+  int button = 0;       // 1 left, 2 right, 3 middle
+  int x = 0, y = 0;     // pointer position in client coordinates
+  int wheel = 0;        // MouseWheel: signed delta, 120 per notch
+  bool minimized = false;       // Activate: the window is minimised
+  bool otherIsOurs = false;     // Activate/Deactivate: the window on the other
+                                // side of the focus change belongs to us
+};
+
+// Receives every message the pump takes out of the queue, on the main thread.
+using MessageHandler = std::function<void(const Message&)>;
+
+// The modifier bits reported by ModifierKeys().
+enum ModifierBits { ModShift = 1, ModControl = 2, ModAlt = 4, ModSystem = 8 };
+
+class Host {
+public:
+  virtual ~Host() = default;
+
+  // --- windows and OpenGL ------------------------------------------------
+  // Opens a window (or a full screen) with an OpenGL compatibility context and
+  // shows it. Returns null and fills *error when it cannot. Throws
+  // RuntimeError("GLGraphicsDriver failed to set display mode") when a full
+  // screen's display mode cannot be set.
+  virtual Window* OpenWindow(const WindowRequest& request, std::string* error) = 0;
+  virtual void CloseWindow(Window* window) = 0;  // also restores a changed display mode
+  virtual void ClientSize(Window* window, int* width, int* height) = 0;
+  // Makes the window's context current on this thread; null: none.
+  virtual void MakeCurrent(Window* window) = 0;
+  // Sets the swap interval of the current context; ignored where unsupported.
+  virtual void SetSwapInterval(int interval) = 0;
+  virtual void SwapBuffers(Window* window) = 0;
+  virtual std::vector<DisplayMode> DisplayModes() = 0;
+  // Moves the pointer to a point in the client area of the focused window.
+  virtual void MoveMouse(int x, int y) = 0;
+
+  // --- messages ----------------------------------------------------------
+  // Sets the handler that the pump hands window messages to.
+  virtual void SetMessageHandler(MessageHandler handler) = 0;
+  // Takes every pending message out of the queue without blocking: window
+  // messages go to the handler, posted calls run, in arrival order.
+  virtual void Pump() = 0;
+  // Blocks until at least one message or posted call arrives, then pumps.
+  // After SIGINT or SIGTERM both throw ProgramEnd{128 + signal}, so that the
+  // program ends promptly with its exit handlers run.
+  virtual void WaitAndPump() = 0;
+  // Asks for `call` to run on the main thread during a later pump. Any thread.
+  virtual void PostCall(std::function<void()> call) = 0;
+  // Bits of ModifierBits for the modifier keys held now.
+  virtual int ModifierKeys() = 0;
+
+  // --- time --------------------------------------------------------------
+  // Milliseconds since the system started (wraps as int32).
+  virtual int MilliClock() = 0;
+  virtual void DelayMillis(int ms) = 0;
+  // Raises the resolution of timers and sleeps to 1 ms / restores it.
+  virtual void RaiseTimerResolution() = 0;
+  virtual void RestoreTimerResolution() = 0;
+  // Starts a periodic timer that posts `tick(id)` to the main thread once per
+  // period; the timer's own thread does nothing else. Returns its id, 0 on
+  // failure.
+  virtual int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) = 0;
+  virtual void StopPeriodicTimer(int id) = 0;
+};
+
+// The host in use. The SDL host is made on first use unless another was
+// installed before.
+Host& TheHost();
+// Installs a host (tests and tools install the virtual host before start-up).
+void InstallHost(std::unique_ptr<Host> host);
+// True when a host was made or installed.
+bool HostInstalled();
+
+}  // namespace engine::host
