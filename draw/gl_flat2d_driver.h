@@ -45,6 +45,9 @@ TGLFlat2DDriver* GLFlat2DDriverInstance();
 void DisableTexturing();
 void BindTexture(unsigned name);
 void EnableTexturing(unsigned name);
+// The driver transform (ix, iy, jx, jy) last given to SetTransform; image
+// frames place their corners through it.
+const float* CurrentDriverTransform();
 
 // Drawing module start-up: selects the OpenGL drawing driver.
 void InitDrawModule();
