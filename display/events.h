@@ -2,6 +2,7 @@
 // emitted through the EmitEventHook chain.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/object.h"
@@ -46,7 +47,7 @@ enum EventId : int {
   EventProcessExit = 131073,
 };
 
-class TEvent : public TObject {
+class TEvent : public TObject, public std::enable_shared_from_this<TEvent> {
 public:
   int id = 0;
   ObjectRef source;
@@ -63,13 +64,19 @@ public:
 
   static void RegisterId(int id, const std::string& name);
   static std::string DescriptionForId(int id);
+  // Hands out ids for users' own events: 262145, 262146, ... (a group of
+  // their own above the processes' 0x20000).
   static int AllocUserId();
 };
 
 // The hook id of the emit-event chain (allocated by the event module's start-up).
 int EmitEventHook();
 
-// Event module start-up: registers the 35 names, allocates EmitEventHook.
+// Event module start-up (once): registers the 35 names, allocates EmitEventHook.
+// Until then EmitEventHook is -1 and emitting reaches no chain.
 void InitEventModule();
+
+// Forgets the names, user ids and EmitEventHook; start-up may run again (tests).
+void ResetEventsForTests();
 
 }  // namespace engine

@@ -15,6 +15,9 @@ int AppTerminateRequested();
 int IsAppSuspended();
 int NextTypedChar();
 void FlushKeyState();
+// The waits block in WaitSystem until a key is hit / a character is typed.
+// Called from inside a pump (a hook function), where no further message can
+// arrive, they return 0 at once.
 int WaitKeyHit();
 int WaitTypedChar();
 
@@ -33,7 +36,10 @@ int WaitMouseHit();
 void EnablePolledInput(const ObjectRef& source);
 void DisablePolledInput();
 
-// Polled-input start-up: tables all zero, not enabled.
+// Polled-input start-up (once): tables all zero, not enabled.
 void InitPolledInputModule();
+
+// Empties the tables and disables polled input without pumping (tests).
+void ResetPolledInputForTests();
 
 }  // namespace engine

@@ -28,12 +28,20 @@ TSystemDriver* SystemDriver();
 
 // Pump once / wait and pump, unless a pump is already running (a call from
 // inside a hook function or a window's message handling returns at once).
+// The running mark is cleared however the pump ends, errors included.
 void PollSystem();
 void WaitSystem();
+// True while PollSystem or WaitSystem is pumping. Waits that could only end
+// through a new pump (timer and input waits) return at once when it is set,
+// instead of spinning for ever.
+bool SystemPumpRunning();
 
 // Modifier keys held (1 shift, 2 control, 4 alt, 8 system key), updated by the
 // pump when a modifier key message passes.
 int ModifierState();
+// Takes the modifier keys from the host when `message` is a key message for a
+// modifier key (16, 17, 18, 91 or 92). TranslateWindowMessage calls it first.
+void UpdateModifierState(const host::Message& message);
 
 // Runs `call` on the main thread during a later pump. Any thread may call it.
 void PostCall(std::function<void()> call);
@@ -45,10 +53,16 @@ int SidedKeyCode(int virtualKey, int scan, bool extended);
 
 // Turns one host message into an event and emits it (source is null for
 // window events). Messages that mean nothing to the program are dropped.
+// Mouse moves also emit MouseEnter / MouseLeave when the window under the
+// pointer changes (Leave for the old window, then Enter for the new one, both
+// before the MouseMove).
 void TranslateWindowMessage(const host::Message& message, const ObjectRef& source);
 
-// System driver start-up: makes the driver, raises the timer resolution and
-// registers its restoring as an exit handler.
+// System driver start-up (once): makes the driver, raises the timer
+// resolution and registers its restoring as an exit handler.
 void InitSystemModule();
+
+// Forgets the driver, the modifier state and the pointer tracking (tests).
+void ResetSystemForTests();
 
 }  // namespace engine

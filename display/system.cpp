@@ -1,0 +1,186 @@
+// The system driver over the host: the guarded message pump, posted calls,
+// the modifier-key state and the translation of window messages to events.
+#include "display/system.h"
+
+#include <memory>
+
+#include "base/exit_handlers.h"
+#include "display/events.h"
+
+namespace engine {
+namespace {
+
+struct SystemState {
+  bool initialised = false;
+  std::unique_ptr<THostSystemDriver> driver;
+  bool pumping = false;
+  int modifiers = 0;
+  host::Window* pointerWindow = nullptr;  // the window the pointer was last seen in
+};
+
+SystemState& System() {
+  static SystemState state;
+  return state;
+}
+
+// Marks a pump as running for its lifetime, so the mark is cleared even when
+// an error raised by a hook function passes through.
+class PumpMark {
+public:
+  PumpMark() { System().pumping = true; }
+  ~PumpMark() { System().pumping = false; }
+  PumpMark(const PumpMark&) = delete;
+  PumpMark& operator=(const PumpMark&) = delete;
+};
+
+bool IsModifierKey(int key) {
+  return key == 16 || key == 17 || key == 18 || key == 91 || key == 92;
+}
+
+void EmitEvent(int id, const ObjectRef& source, int data, int x, int y) {
+  TEvent::Create(id, source, data, System().modifiers, x, y, nullptr)->Emit();
+}
+
+}  // namespace
+
+int THostSystemDriver::Poll() {
+  host::TheHost().Pump();
+  return 0;
+}
+
+int THostSystemDriver::Wait() {
+  host::TheHost().WaitAndPump();
+  return 0;
+}
+
+int THostSystemDriver::MoveMouse(int x, int y) {
+  host::TheHost().MoveMouse(x, y);
+  return 0;
+}
+
+// The host has no cursor control; the pointer stays as the window system shows it.
+int THostSystemDriver::SetMouseVisible(int visible) { return 0; }
+
+TSystemDriver* SystemDriver() { return System().driver.get(); }
+
+void PollSystem() {
+  SystemState& system = System();
+  if (system.pumping || !system.driver) return;
+  PumpMark mark;
+  system.driver->Poll();
+}
+
+void WaitSystem() {
+  SystemState& system = System();
+  if (system.pumping || !system.driver) return;
+  PumpMark mark;
+  system.driver->Wait();
+}
+
+bool SystemPumpRunning() { return System().pumping; }
+
+int ModifierState() { return System().modifiers; }
+
+void UpdateModifierState(const host::Message& message) {
+  switch (message.kind) {
+    case host::MessageKind::KeyDown:
+    case host::MessageKind::KeyUp:
+    case host::MessageKind::SysKeyDown:
+    case host::MessageKind::SysKeyUp:
+      if (IsModifierKey(message.key)) System().modifiers = host::TheHost().ModifierKeys() & 15;
+      break;
+    default:
+      break;
+  }
+}
+
+void PostCall(std::function<void()> call) { host::TheHost().PostCall(std::move(call)); }
+
+int SidedKeyCode(int virtualKey, int scan, bool extended) {
+  const int s = (extended ? 0x80 : 0) | (scan & 0x7F);
+  switch (s) {
+    case 42: return 160;   // left shift
+    case 54: return 161;   // right shift
+    case 29: return 162;   // left control
+    case 157: return 163;  // right control
+    case 56: return 164;   // left alt
+    case 184: return 165;  // right alt
+    default: return virtualKey;
+  }
+}
+
+void TranslateWindowMessage(const host::Message& message, const ObjectRef& source) {
+  using host::MessageKind;
+  UpdateModifierState(message);
+  const bool keyInRange = message.key >= 1 && message.key <= 255;
+  switch (message.kind) {
+    case MessageKind::Deactivate:
+      // Focus moving to another window of ours is not a suspension.
+      if (!message.otherIsOurs) EmitEvent(EventAppSuspend, source, 0, 0, 0);
+      break;
+    case MessageKind::Activate:
+      if (!message.minimized && !message.otherIsOurs) EmitEvent(EventAppResume, source, 0, 0, 0);
+      break;
+    case MessageKind::Close:
+      EmitEvent(EventAppTerminate, source, 0, 0, 0);
+      break;
+    case MessageKind::KeyDown:
+    case MessageKind::SysKeyDown:
+      if (keyInRange) {
+        EmitEvent(message.repeat ? EventKeyRepeat : EventKeyDown, source,
+                  SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
+      }
+      break;
+    case MessageKind::KeyUp:
+    case MessageKind::SysKeyUp:
+      if (keyInRange) {
+        EmitEvent(EventKeyUp, source, SidedKeyCode(message.key, message.scan, message.extended), 0,
+                  0);
+      }
+      break;
+    case MessageKind::Char:
+      EmitEvent(EventKeyChar, source, message.character, 0, 0);
+      break;
+    case MessageKind::MouseDown:
+      EmitEvent(EventMouseDown, source, message.button, message.x, message.y);
+      break;
+    case MessageKind::MouseUp:
+      EmitEvent(EventMouseUp, source, message.button, message.x, message.y);
+      break;
+    case MessageKind::MouseMove: {
+      SystemState& system = System();
+      if (message.window != system.pointerWindow) {
+        if (system.pointerWindow) EmitEvent(EventMouseLeave, source, 0, message.x, message.y);
+        system.pointerWindow = message.window;
+        if (message.window) EmitEvent(EventMouseEnter, source, 0, message.x, message.y);
+      }
+      EmitEvent(EventMouseMove, source, 0, message.x, message.y);
+      break;
+    }
+    case MessageKind::MouseWheel:
+      EmitEvent(EventMouseWheel, source, message.wheel / 120, message.x, message.y);
+      break;
+    case MessageKind::DisplayModeLost:
+      break;
+  }
+}
+
+void InitSystemModule() {
+  SystemState& system = System();
+  if (system.initialised) return;
+  system.driver = std::make_unique<THostSystemDriver>();
+  host::TheHost().RaiseTimerResolution();
+  AddExitHandler([] { host::TheHost().RestoreTimerResolution(); });
+  system.initialised = true;
+}
+
+void ResetSystemForTests() {
+  SystemState& system = System();
+  system.initialised = false;
+  system.driver.reset();
+  system.pumping = false;
+  system.modifiers = 0;
+  system.pointerWindow = nullptr;
+}
+
+}  // namespace engine
