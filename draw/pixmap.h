@@ -32,6 +32,10 @@ public:
   int capacity = 0;     // bytes owned; -1 when the memory belongs to someone else
   ObjectRef _source;    // the object whose memory a window shares
 
+  TPixmap() = default;
+  TPixmap(const TPixmap&) = delete;  // the pixels have one owner
+  TPixmap& operator=(const TPixmap&) = delete;
+  // Frees the pixels when the pixmap owns them (capacity >= 0).
   ~TPixmap() override;
 
   virtual int _pad() { return 0; }
