@@ -72,7 +72,18 @@ int GraphicsSeq();
 // The hook id run at the start of every FlipGraphics, with null data.
 int FlipHook();
 
-// Graphics module start-up: allocates FlipHook.
+// Why the last attempt to make a display failed (the host's reason or the
+// error raised while creating it), so that a program can say it in one line.
+// Empty after a success.
+std::string LastGraphicsError();
+// Graphics drivers record the reason a creation failed here.
+void NoteGraphicsError(const std::string& reason);
+
+// Graphics module start-up: allocates FlipHook, then registers the OpenGL
+// graphics driver with default flags 2. Runs once.
 void InitGraphicsModule();
+
+// Closes every display and puts the module back to its start (tests).
+void ResetGraphicsForTests();
 
 }  // namespace engine

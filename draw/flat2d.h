@@ -70,6 +70,9 @@ public:
   TFlat2DDriver* _driver = nullptr;
   int _setup = 0;
 
+  // Stops being the current state when it goes away.
+  ~TFlat2DGraphics() override;
+
   TGraphicsDriver* Driver() override;
   int GetSettings(int* width, int* height, int* depth, int* hertz, int* flags) override;
   int Close() override;
@@ -120,5 +123,9 @@ inline int DrawPoly(const std::vector<float>& xy) { return DrawPoly(xy.data(), s
 
 // Puts the state's rotation and scale into the driver's transform.
 int UpdateTransform();
+
+// Forgets the current drawing state, the default font and the OpenGL
+// driver's cached state (tests).
+void ResetDrawForTests();
 
 }  // namespace engine

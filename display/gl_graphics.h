@@ -1,0 +1,48 @@
+// The OpenGL graphics driver over the host: TGLGraphics and TGLGraphicsDriver,
+// the GLContext records (one per display window with its OpenGL context) and
+// the display window's message handling.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "display/graphics.h"
+#include "host/host.h"
+
+namespace engine {
+
+// A display made by the OpenGL graphics driver. `_context` is the handle of
+// its GLContext record, 0 once closed.
+class TGLGraphics : public TGraphics {
+public:
+  int _context = 0;
+
+  TGraphicsDriver* Driver() override;
+  // Writes zeros when the record is gone.
+  int GetSettings(int* width, int* height, int* depth, int* hertz, int* flags) override;
+  int Close() override;
+};
+
+class TGLGraphicsDriver : public TGraphicsDriver {
+public:
+  std::vector<TGraphicsMode> GraphicsModes() override;
+  // The host offers no way to draw into a window it did not make: always null.
+  std::shared_ptr<TGraphics> AttachGraphics(long long widget, int flags) override;
+  std::shared_ptr<TGraphics> CreateGraphics(int width, int height, int depth, int hertz,
+                                            int flags) override;
+  int SetGraphics(const std::shared_ptr<TGraphics>& g) override;
+  int Flip(int sync) override;
+};
+
+// The one OpenGL graphics driver, made on first use.
+TGLGraphicsDriver* GLGraphicsDriver();
+
+// The display windows that exist now (records in the list, newest first).
+int CountGLContexts();
+// The host window of a record handle, null when there is no such record.
+host::Window* GLContextWindow(int context);
+
+// Closes every record and forgets the module state (tests).
+void ResetGLGraphicsForTests();
+
+}  // namespace engine

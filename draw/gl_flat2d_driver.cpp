@@ -1,0 +1,309 @@
+// TGLFlat2DDriver: every drawing operation as OpenGL 1.1 immediate-mode calls
+// on the current TGLGraphics' context, with the module-wide driver state (the
+// colour and transform last handed over, and a cache of blend mode, bound
+// texture and texturing flag that filters redundant OpenGL calls).
+#include "draw/gl_flat2d_driver.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "display/gl_graphics.h"
+#include "display/numbers.h"
+#include "draw/gl_image_frame.h"
+
+namespace engine {
+namespace {
+
+struct GLDriverState {
+  bool initialised = false;
+  GLubyte color[4] = {0, 0, 0, 0};      // DriverColor: red, green, blue, alpha
+  float transform[4] = {0, 0, 0, 0};    // DriverTransform: ix, iy, jx, jy
+  bool blendKnown = false;              // false until a blend mode was set
+  int blend = 0;                        // the active blend mode
+  GLuint texture = 0;                   // the bound texture, 0 none
+  bool texturing = false;               // GL_TEXTURE_2D enabled
+};
+
+GLDriverState driver_state;
+
+// Far beyond any display: keeps a huge or infinite oval from turning into
+// billions of vertices.
+constexpr int kMaxOvalSegments = 1 << 16;
+
+int ClampChannel(int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); }
+
+int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+
+// A local point placed through the driver transform and translated.
+inline void Vertex(float x, float y, float tx, float ty, float offset) {
+  const float* t = driver_state.transform;
+  glVertex2f(x * t[0] + y * t[1] + tx + offset, x * t[2] + y * t[3] + ty + offset);
+}
+
+}  // namespace
+
+// --- texturing cache ----------------------------------------------------------
+
+void DisableTexturing() {
+  if (!driver_state.texturing) return;
+  glDisable(GL_TEXTURE_2D);
+  driver_state.texturing = false;
+}
+
+void BindTexture(unsigned name) {
+  if (name == driver_state.texture) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  driver_state.texture = name;
+}
+
+void EnableTexturing(unsigned name) {
+  BindTexture(name);
+  if (driver_state.texturing) return;
+  glEnable(GL_TEXTURE_2D);
+  driver_state.texturing = true;
+}
+
+const float* CurrentDriverTransform() { return driver_state.transform; }
+
+// --- the graphics part: forwarded to the OpenGL graphics driver -------------------
+
+std::vector<TGraphicsMode> TGLFlat2DDriver::GraphicsModes() {
+  return GLGraphicsDriver()->GraphicsModes();
+}
+
+std::shared_ptr<TGraphics> TGLFlat2DDriver::AttachGraphics(long long widget, int flags) {
+  auto g = GLGraphicsDriver()->AttachGraphics(widget, flags);
+  return g ? TFlat2DGraphics::Create(g, this) : nullptr;
+}
+
+std::shared_ptr<TGraphics> TGLFlat2DDriver::CreateGraphics(int width, int height, int depth,
+                                                           int hertz, int flags) {
+  auto g = GLGraphicsDriver()->CreateGraphics(width, height, depth, hertz, flags);
+  return g ? TFlat2DGraphics::Create(g, this) : nullptr;
+}
+
+int TGLFlat2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& g) {
+  auto state = std::dynamic_pointer_cast<TFlat2DGraphics>(g);
+  if (state && state->_graphics) {
+    GLGraphicsDriver()->SetGraphics(state->_graphics);
+    ResetGLContext(state);
+    state->MakeCurrent();
+  } else {
+    TFlat2DGraphics::ClearCurrent();
+    GLGraphicsDriver()->SetGraphics(nullptr);
+  }
+  return 0;
+}
+
+int TGLFlat2DDriver::Flip(int sync) { return GLGraphicsDriver()->Flip(sync); }
+
+TGLFlat2DDriver* TGLFlat2DDriver::Create() { return GLGraphicsDriver() ? this : nullptr; }
+
+int TGLFlat2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& g) {
+  int width = 0, height = 0;
+  if (g) g->GetSettings(&width, &height, nullptr, nullptr, nullptr);
+  driver_state.blendKnown = false;
+  driver_state.blend = 0;
+  driver_state.texture = 0;
+  driver_state.texturing = false;
+  glDisable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, width, height);
+  return 0;
+}
+
+// --- state -------------------------------------------------------------------
+
+int TGLFlat2DDriver::SetResolution(float width, float height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  return 0;
+}
+
+int TGLFlat2DDriver::SetBlend(int mode) {
+  if (driver_state.blendKnown && mode == driver_state.blend) return 0;
+  driver_state.blendKnown = true;
+  driver_state.blend = mode;
+  switch (mode) {
+    case BlendAlphaTest:
+      glDisable(GL_BLEND);
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GEQUAL, 0.5f);
+      break;
+    case BlendAlpha:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BlendAdditive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BlendMultiply:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    default:  // BlendOpaque, and any mode that is not one
+      glDisable(GL_BLEND);
+      glDisable(GL_ALPHA_TEST);
+      break;
+  }
+  return 0;
+}
+
+int TGLFlat2DDriver::SetAlpha(float alpha) {
+  if (alpha > 1.0f) alpha = 1.0f;
+  if (!(alpha >= 0.0f)) alpha = 0.0f;  // negative or NaN
+  driver_state.color[3] = static_cast<GLubyte>(FloatToInt(alpha * 255.0f));
+  glColor4ubv(driver_state.color);
+  return 0;
+}
+
+int TGLFlat2DDriver::SetColor(int red, int green, int blue) {
+  driver_state.color[0] = static_cast<GLubyte>(ClampChannel(red));
+  driver_state.color[1] = static_cast<GLubyte>(ClampChannel(green));
+  driver_state.color[2] = static_cast<GLubyte>(ClampChannel(blue));
+  glColor4ubv(driver_state.color);
+  return 0;
+}
+
+int TGLFlat2DDriver::SetClsColor(int red, int green, int blue) {
+  glClearColor(ClampChannel(red) / 255.0f, ClampChannel(green) / 255.0f,
+               ClampChannel(blue) / 255.0f, 1.0f);
+  return 0;
+}
+
+int TGLFlat2DDriver::SetViewport(int x, int y, int width, int height) {
+  const int displayHeight = CurrentGraphicsHeight();
+  if (x == 0 && y == 0 && width == CurrentGraphicsWidth() && height == displayHeight) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    // OpenGL counts window rows from the bottom.
+    glScissor(x, WrapSub(WrapSub(displayHeight, y), height), width, height);
+  }
+  return 0;
+}
+
+int TGLFlat2DDriver::SetTransform(float ix, float iy, float jx, float jy) {
+  driver_state.transform[0] = ix;
+  driver_state.transform[1] = iy;
+  driver_state.transform[2] = jx;
+  driver_state.transform[3] = jy;
+  return 0;
+}
+
+int TGLFlat2DDriver::SetLineWidth(float width) {
+  glLineWidth(width);
+  return 0;
+}
+
+// --- primitives -----------------------------------------------------------------
+
+int TGLFlat2DDriver::Cls() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  return 0;
+}
+
+int TGLFlat2DDriver::Plot(float x, float y) {
+  DisableTexturing();
+  glBegin(GL_POINTS);
+  glVertex2f(x + 0.5f, y + 0.5f);  // the centre of the pixel
+  glEnd();
+  return 0;
+}
+
+int TGLFlat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  DisableTexturing();
+  glBegin(GL_LINES);
+  Vertex(x0, y0, tx, ty, 0.5f);
+  Vertex(x1, y1, tx, ty, 0.5f);
+  glEnd();
+  return 0;
+}
+
+int TGLFlat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) {
+  DisableTexturing();
+  glBegin(GL_QUADS);
+  Vertex(x0, y0, tx, ty, 0.0f);
+  Vertex(x1, y0, tx, ty, 0.0f);
+  Vertex(x1, y1, tx, ty, 0.0f);
+  Vertex(x0, y1, tx, ty, 0.0f);
+  glEnd();
+  return 0;
+}
+
+int TGLFlat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const float rx = (x1 - x0) * 0.5f;
+  const float ry = (y1 - y0) * 0.5f;
+  int n = FloatToInt(std::fabs(rx) + std::fabs(ry));
+  if (n < 12) n = 12;
+  if (n > kMaxOvalSegments) n = kMaxOvalSegments;
+  n &= ~3;  // a multiple of 4
+  const float cx = x0 + rx;
+  const float cy = y0 + ry;
+  DisableTexturing();
+  glBegin(GL_POLYGON);
+  for (int i = 0; i < n; ++i) {
+    const double theta = i * 360.0 / n;
+    const float px = static_cast<float>(cx + rx * CosDeg(theta));
+    const float py = static_cast<float>(cy - ry * SinDeg(theta));
+    Vertex(px, py, tx, ty, 0.0f);
+  }
+  glEnd();
+  return 0;
+}
+
+int TGLFlat2DDriver::DrawPoly(const float* xy, int count, float handle_x, float handle_y,
+                              float origin_x, float origin_y) {
+  if (!xy || count < 6 || (count & 1) != 0) return 0;
+  DisableTexturing();
+  glBegin(GL_POLYGON);
+  for (int i = 0; i < count; i += 2) {
+    Vertex(xy[i] + handle_x, xy[i + 1] + handle_y, origin_x, origin_y, 0.0f);
+  }
+  glEnd();
+  return 0;
+}
+
+// --- pixmaps and texture frames ---------------------------------------------------
+
+ImageFrameRef TGLFlat2DDriver::CreateFrameFromPixmap(const PixmapRef& pixmap, int flags) {
+  return CreateGLImageFrame(pixmap, flags);
+}
+
+int TGLFlat2DDriver::DrawPixmap(const PixmapRef& pixmap, int x, int y) {
+  return GLDrawPixmap(pixmap, x, y);
+}
+
+PixmapRef TGLFlat2DDriver::GrabPixmap(int x, int y, int width, int height) {
+  return GLGrabPixmap(x, y, width, height);
+}
+
+// --- the driver and the module ----------------------------------------------------
+
+TGLFlat2DDriver* GLFlat2DDriverInstance() {
+  static TGLFlat2DDriver* const instance = (new TGLFlat2DDriver)->Create();
+  return instance;
+}
+
+void InitDrawModule() {
+  if (driver_state.initialised) return;
+  driver_state.initialised = true;
+  if (TGLFlat2DDriver* driver = GLFlat2DDriverInstance()) {
+    SelectGraphicsDriver(driver, GraphicsBackBuffer);
+  }
+}
+
+void ResetGLFlat2DDriverForTests() { driver_state = GLDriverState{}; }
+
+}  // namespace engine
