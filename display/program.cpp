@@ -22,6 +22,7 @@
 #include "display/polled_input.h"
 #include "display/system.h"
 #include "display/timer.h"
+#include "draw/flat2d.h"
 #include "draw/gl_flat2d_driver.h"
 
 namespace engine {
@@ -202,6 +203,8 @@ const std::vector<std::string>& AppArgs() { return Program().args; }
 
 void ResetModulesForTests() {
   ClearExitHandlers();
+  ResetDrawForTests();
+  ResetGraphicsForTests();
   ResetPolledInputForTests();
   ResetTimersForTests();
   ResetSystemForTests();
