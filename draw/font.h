@@ -2,6 +2,7 @@
 // with their loader chain, the text front end, and the built-in 8x16 font.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,7 @@ public:
 };
 
 // The built-in font bitmap: 16 rows of 96 bytes (bit k = column k).
-extern const unsigned char BuiltinFontBitmap[1536];
+extern const std::array<unsigned char, 1536> BuiltinFontBitmap;
 
 // Front end (acts on the current drawing state; nothing without one).
 int DrawText(std::u16string_view text, float x, float y);
