@@ -1,0 +1,10 @@
+// The game's integer random draw.
+#include "game/random.h"
+
+#include "display/numbers.h"
+
+namespace game {
+
+int Rand(int low, int high) { return engine::RandomInt(low, high); }
+
+}  // namespace game

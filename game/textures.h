@@ -1,0 +1,31 @@
+// The computed pictures: the shaded brick wall and the blue-to-white strip,
+// painted once at start-up, and the tinted backdrop drawn every frame.
+#pragma once
+
+namespace game {
+
+constexpr int kOctaves = 8;
+
+// The sum over eight octaves k of persistence^k * sin(a * ratio^k) *
+// |cos(b * ratio^k)|, angles in degrees.
+double FractalWave(float a, float b, float persistence, float ratio);
+
+// FractalWave taken apart, for callers that reuse one argument many times:
+// the sine factors of `a` (each with its octave's amplitude) and the cosine
+// factors of `b`. CombineOctaves of the two gives FractalWave exactly.
+void SineOctaves(float a, float persistence, float ratio, double out[kOctaves]);
+void CosineOctaves(float b, float ratio, double out[kOctaves]);
+double CombineOctaves(const double sines[kOctaves], const double cosines[kOctaves]);
+
+// Height of the brick relief at a pixel, roughly -0.42 to 1.
+float BrickHeight(float x, float y);
+
+// Paints the 400x600 texture sheet into the back buffer: bricks at x 0..299,
+// the gradient strip at x 300..399.
+void PaintTextureSheet();
+
+// Tiles the strip over the whole view, tinted green as the player nears the
+// view's bottom edge.
+void DrawBackdrop();
+
+}  // namespace game
