@@ -204,6 +204,8 @@ const std::vector<std::string>& AppArgs() { return Program().args; }
 void ResetModulesForTests() {
   ClearExitHandlers();
   ResetDrawForTests();
+  ResetImagesForTests();
+  ResetFontsForTests();
   ResetGraphicsForTests();
   ResetPolledInputForTests();
   ResetTimersForTests();

@@ -78,4 +78,7 @@ int SetImageFont(const ImageFontRef& font);
 ImageFontRef GetImageFont();
 ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style);
 
+// Empties the font-loader chain (tests).
+void ResetFontsForTests();
+
 }  // namespace engine

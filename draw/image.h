@@ -54,6 +54,10 @@ public:
 PixmapRef GrabPixmap(int x, int y, int width, int height);
 int DrawPixmap(const PixmapRef& pixmap, int x, int y);
 ImageRef LoadImage(const ObjectRef& source, int flags);
+// Cuts `count` cells of cellWidth x cellHeight, row by row from cell `first`,
+// out of a pixmap strip into one image with a frame per cell.
+ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first,
+                       int count, int flags);
 ImageRef CreateImage(int width, int height, int frames, int flags);
 int GrabImage(const ImageRef& image, int x, int y, int frame);
 int DrawImage(const ImageRef& image, float x, float y, int frame);
@@ -65,11 +69,16 @@ int SetImageHandle(const ImageRef& image, float x, float y);
 int CenterImageHandle(const ImageRef& image);
 int SetAutoCenterHandle(int flag);
 int SetDefaultImageFlags(int flags);
+int GetDefaultImageFlags();
 int SetMaskColor(int r, int g, int b);
 int GetMaskColor(int* r, int* g, int* b);
 int ImageWidth(const ImageRef& image);
 int ImageHeight(const ImageRef& image);
 PixmapRef LockImage(const ImageRef& image, int frame, int read, int write);
 int UnlockImage(const ImageRef& image, int frame);
+
+// Puts the image settings (default flags, auto-centring, mask colour) back
+// to their start values and empties the texture deletion list (tests).
+void ResetImagesForTests();
 
 }  // namespace engine

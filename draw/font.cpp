@@ -1,0 +1,176 @@
+// Image fonts: TImageFont (one image per glyph, drawn as one textured quad per
+// character), the loader chain for source fonts, the built-in font made from
+// the compiled-in bitmap, and the text front end.
+#include "draw/font.h"
+
+#include "display/numbers.h"
+#include "draw/flat2d.h"
+
+namespace engine {
+namespace {
+
+struct FontModule {
+  std::shared_ptr<TFontLoader> loaders;  // head of the chain, newest first
+};
+
+FontModule font_module;
+
+TFlat2DGraphics* State() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
+
+constexpr int kBuiltinFirst = 32, kBuiltinGlyphs = 96, kCellWidth = 8, kCellHeight = 16;
+
+}  // namespace
+
+void AddFontLoader(const std::shared_ptr<TFontLoader>& loader) {
+  if (!loader) return;
+  // A loader already in the chain stays where it is: linking it again would
+  // close the chain into a loop.
+  for (auto l = font_module.loaders; l; l = l->_succ)
+    if (l == loader) return;
+  loader->_succ = font_module.loaders;
+  font_module.loaders = loader;
+}
+
+void ResetFontsForTests() { font_module = FontModule(); }
+
+// --- TImageGlyph -------------------------------------------------------------
+
+int TImageGlyph::GetRect(int* x, int* y, int* w, int* h) {
+  if (x) *x = _x;
+  if (y) *y = _y;
+  if (w) *w = _w;
+  if (h) *h = _h;
+  return 0;
+}
+
+// --- TImageFont --------------------------------------------------------------
+
+int TImageFont::Style() { return _src_font ? _src_font->Style() : 0; }
+
+int TImageFont::Height() { return _src_font ? _src_font->Height() : kCellHeight; }
+
+int TImageFont::CountGlyphs() { return static_cast<int>(_glyphs.size()); }
+
+int TImageFont::CharToGlyph(int c) {
+  if (_src_font) return _src_font->CharToGlyph(c);
+  return (c < kBuiltinFirst || c >= kBuiltinFirst + kBuiltinGlyphs) ? -1 : c - kBuiltinFirst;
+}
+
+std::shared_ptr<TImageGlyph> TImageFont::LoadGlyph(int index) {
+  if (index < 0 || index >= CountGlyphs()) return nullptr;
+  auto& slot = _glyphs[static_cast<size_t>(index)];
+  if (slot || !_src_font) return slot;
+  auto g = std::make_shared<TImageGlyph>();
+  if (auto s = _src_font->LoadGlyph(index)) {
+    g->_advance = s->Advance();
+    s->GetRect(&g->_x, &g->_y, &g->_w, &g->_h);
+    if (auto p = std::dynamic_pointer_cast<TPixmap>(s->Pixels()))
+      g->_image = TImage::Load(p->Copy(), _imageFlags, 0, 0, 0);
+  }
+  slot = g;
+  return slot;
+}
+
+int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float iy, float jx,
+                     float jy) {
+  for (const char16_t c : text) {
+    const int n = CharToGlyph(c);
+    if (n < 0) continue;  // no glyph: nothing drawn, no space taken
+    auto g = LoadGlyph(n);
+    if (!g) continue;
+    if (g->_image) {
+      if (ImageFrameRef f = g->_image->Frame(0)) {
+        const auto w = static_cast<float>(g->_image->width);
+        const auto h = static_cast<float>(g->_image->height);
+        const auto gx = static_cast<float>(g->_x), gy = static_cast<float>(g->_y);
+        f->Draw(0, 0, w, h, x + gx * ix + gy * iy, y + gx * jx + gy * jy, 0, 0, w, h);
+      }
+    }
+    x += g->_advance * ix;
+    y += g->_advance * jx;
+  }
+  return 0;
+}
+
+ImageFontRef TImageFont::Load(const ObjectRef& source, int size, int style) {
+  std::shared_ptr<TFont> src;
+  for (auto l = font_module.loaders; l && !src; l = l->_succ) src = l->LoadFont(source, size, style);
+  if (!src) return nullptr;
+  auto font = std::make_shared<TImageFont>();
+  font->_src_font = src;
+  const int count = src->CountGlyphs();
+  font->_glyphs.resize(count > 0 ? static_cast<size_t>(count) : 0);
+  font->_imageFlags = (style & 16) ? (ImageFlagFilter | ImageFlagMipmap) : 0;
+  return font;
+}
+
+ImageFontRef TImageFont::CreateDefault() {
+  auto font = std::make_shared<TImageFont>();
+  font->_glyphs.resize(kBuiltinGlyphs);
+  const int stripWidth = kBuiltinGlyphs * kCellWidth;
+  auto strip = TPixmap::Create(stripWidth, kCellHeight, PixelFormatRGBA8888, 4);
+  for (int r = 0; r < kCellHeight; ++r)
+    for (int g = 0; g < kBuiltinGlyphs; ++g) {
+      const unsigned bits = BuiltinFontBitmap[static_cast<size_t>(r * kBuiltinGlyphs + g)];
+      for (int k = 0; k < 8; ++k)
+        strip->WritePixel(g * kCellWidth + k, r, (bits >> k) & 1u ? static_cast<int>(0xFFFFFFFFu) : 0);
+    }
+  for (int g = 0; g < kBuiltinGlyphs; ++g) {
+    auto glyph = std::make_shared<TImageGlyph>();
+    glyph->_advance = static_cast<float>(kCellWidth);
+    glyph->_w = kCellWidth;
+    glyph->_h = kCellHeight;
+    // Flags 0: no mask, nearest filtering (hard-edged when scaled), no mipmaps.
+    glyph->_image =
+        TImage::Load(strip->Window(g * kCellWidth, 0, kCellWidth, kCellHeight)->Copy(), 0, 0, 0, 0);
+    font->_glyphs[static_cast<size_t>(g)] = glyph;
+  }
+  return font;
+}
+
+// --- front end ----------------------------------------------------------------
+
+int DrawText(std::u16string_view text, float x, float y) {
+  TFlat2DGraphics* s = State();
+  if (!s || !s->image_font) return 0;
+  const float px = x + s->origin_x + s->handle_x * s->tform_ix + s->handle_y * s->tform_iy;
+  const float py = y + s->origin_y + s->handle_x * s->tform_jx + s->handle_y * s->tform_jy;
+  s->image_font->Draw(text, px, py, s->tform_ix, s->tform_iy, s->tform_jx, s->tform_jy);
+  return 0;
+}
+
+int TextWidth(std::u16string_view text) {
+  TFlat2DGraphics* s = State();
+  if (!s || !s->image_font) return 0;
+  TImageFont& font = *s->image_font;
+  int width = 0;
+  for (const char16_t c : text) {
+    const int n = font.CharToGlyph(c);
+    if (n < 0) continue;
+    if (auto g = font.LoadGlyph(n)) width = FloatToInt(static_cast<float>(width) + g->Advance());
+  }
+  return width;
+}
+
+int TextHeight() {
+  TFlat2DGraphics* s = State();
+  return s && s->image_font ? s->image_font->Height() : 0;
+}
+
+int SetImageFont(const ImageFontRef& font) {
+  TFlat2DGraphics* s = State();
+  if (!s) return 0;
+  s->image_font = font ? font : DefaultImageFont;
+  return 0;
+}
+
+ImageFontRef GetImageFont() {
+  TFlat2DGraphics* s = State();
+  return s ? s->image_font : nullptr;
+}
+
+ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style) {
+  return TImageFont::Load(source, size, style);
+}
+
+}  // namespace engine
