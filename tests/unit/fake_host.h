@@ -33,6 +33,16 @@ public:
       if (handler_) handler_(message);
     });
   }
+  // Runs `what` on the main thread in the first pump after `ms` more
+  // milliseconds have passed (a blocking wait moves the clock there).
+  void Later(int ms, std::function<void()> what) {
+    scheduled_.emplace(clock + ms, std::move(what));
+  }
+  void SendLater(int ms, const host::Message& message) {
+    Later(ms, [this, message] {
+      if (handler_) handler_(message);
+    });
+  }
   int PendingItems() const { return static_cast<int>(queue_.size()); }
   int ActiveTimers() const { return static_cast<int>(timers_.size()); }
 
@@ -60,13 +70,13 @@ public:
       item();
     }
   }
-  // Moves the clock to the next timer tick when nothing is queued; with
-  // nothing queued and no timer, nothing could ever arrive: ends the run.
+  // Moves the clock to the next scheduled item or timer tick when nothing is
+  // queued; when nothing could ever arrive, ends the run with code 99.
   void WaitAndPump() override {
     ++waits;
     if (queue_.empty()) {
-      if (timers_.empty()) throw ProgramEnd{99};
-      int next = timers_.begin()->second.due;
+      if (timers_.empty() && scheduled_.empty()) throw ProgramEnd{99};
+      int next = scheduled_.empty() ? timers_.begin()->second.due : scheduled_.begin()->first;
       for (const auto& [id, timer] : timers_) next = std::min(next, timer.due);
       Advance(next - clock);
     }
@@ -97,7 +107,8 @@ private:
     std::function<void(int)> tick;
   };
 
-  // Passes time; every tick that falls due is posted, in time order.
+  // Passes time; every scheduled item and tick that falls due is queued, in
+  // time order, items before ticks at equal times.
   void Advance(int ms) {
     const int end = clock + ms;
     for (;;) {
@@ -108,6 +119,13 @@ private:
           first = &timer;
           firstId = id;
         }
+      }
+      if (!scheduled_.empty() && scheduled_.begin()->first <= end &&
+          (!first || scheduled_.begin()->first <= first->due)) {
+        clock = scheduled_.begin()->first;
+        queue_.push_back(std::move(scheduled_.begin()->second));
+        scheduled_.erase(scheduled_.begin());
+        continue;
       }
       if (!first) break;
       clock = first->due;
@@ -121,6 +139,7 @@ private:
   host::MessageHandler handler_;
   std::deque<std::function<void()>> queue_;
   std::map<int, Timer> timers_;
+  std::multimap<int, std::function<void()>> scheduled_;
   int nextTimerId_ = 1;
 };
 
