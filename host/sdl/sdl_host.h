@@ -1,4 +1,11 @@
-// The real host over SDL2.
+// The real host over SDL2: windows under X11 or Wayland (or SDL's offscreen
+// driver), SDL's event queue as the message queue, SDL's timer thread for
+// periodic timers, the monotonic clock.
+//
+// SDL starts lazily: events and timers when the host is made, video when the
+// first window opens. Without a usable display OpenWindow returns null with
+// SDL's reason. One SDL host per process at a time (they would share SDL's
+// queue).
 #pragma once
 
 #include <memory>
@@ -8,5 +15,9 @@
 namespace engine::host {
 
 std::unique_ptr<Host> MakeSdlHost();
+
+// Milliseconds since the system started, from the monotonic clock, wrapping
+// as int32 (the SDL host's MilliClock).
+int MonotonicMilliClock();
 
 }  // namespace engine::host

@@ -1,0 +1,68 @@
+// OpenGL windows over SDL: window creation with the pixel format the graphics
+// flags ask for, the compatibility context, the full-screen display mode, swap
+// and the swap interval. Shared by the SDL host and the virtual host.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace engine::host {
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext gl = nullptr;
+  Uint32 id = 0;          // SDL's window id, to route events
+  int width = 0, height = 0;  // client size read back after creation
+  bool fullScreen = false;
+  bool ownsDisplayMode = false;  // the display shows this window's mode now
+  SDL_DisplayMode mode{};        // the full-screen mode
+  int wantedSwapInterval = 0;    // 1 when the mode kept the asked refresh rate
+};
+
+class GlWindows {
+public:
+  // `defaultVideoDriver`: the SDL video driver used when SDL_VIDEODRIVER is not
+  // set (null: SDL's own choice).
+  explicit GlWindows(const char* defaultVideoDriver);
+  ~GlWindows();
+  GlWindows(const GlWindows&) = delete;
+  GlWindows& operator=(const GlWindows&) = delete;
+
+  Window* Open(const WindowRequest& request, std::string* error);
+  void Close(Window* window);
+  void ClientSize(Window* window, int* width, int* height);
+  void MakeCurrent(Window* window);
+  void SetSwapInterval(int interval);
+  void SwapBuffers(Window* window);
+  std::vector<DisplayMode> DisplayModes();
+  void MoveMouse(int x, int y);
+
+  // Our window with this SDL window id, or null.
+  Window* Find(Uint32 sdlId) const;
+  // The most recently opened window that is still open, or null.
+  Window* Newest() const;
+  bool VideoStarted() const { return video_; }
+  int Count() const { return int(windows_.size()); }
+
+  // Full screen follows the focus: the desktop mode comes back (and the window
+  // is minimised) when it goes, the window's mode when it returns. FocusGained
+  // returns false when the mode cannot be set again.
+  void FocusLost(Window* window);
+  bool FocusGained(Window* window);
+
+private:
+  bool StartVideo(std::string* error);
+  bool EnterFullScreen(Window* window);
+
+  const char* defaultVideoDriver_;
+  bool video_ = false;
+  std::vector<std::unique_ptr<Window>> windows_;  // oldest first
+  Window* current_ = nullptr;
+};
+
+}  // namespace engine::host

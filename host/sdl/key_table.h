@@ -1,0 +1,34 @@
+// The keyboard as the display layer knows it: SDL's keys turned into the
+// virtual-key numbers and PC scan codes of a standard PC keyboard, and typed
+// text turned into UTF-16 code units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::host {
+
+// A key as a PC keyboard reports it. Shift, control and alt keep their generic
+// codes 16/17/18; the scan code and extended flag tell the sides apart
+// (42/54 shift, 29 and 29+extended control, 56 and 56+extended alt).
+struct PcKey {
+  int key = 0;  // virtual-key code 1..255, 0 for a key with no code
+  int scan = 0;
+  bool extended = false;
+};
+
+// The key for an SDL scancode (SDL_Scancode) and keycode (SDL_Keycode).
+// Letter keys take their code from the keycode, that is by their label in the
+// current layout; everything else comes from the physical key.
+PcKey PcKeyForSdl(int scancode, int keycode);
+
+// The key that the real keyboard sends for a virtual-key code: the first key
+// of the table with that code; 160..165 give the sided shift, control and alt
+// keys; 16, 17 and 18 the left ones. Codes no key sends come with scan 0.
+PcKey PcKeyForCode(int code);
+
+// UTF-8 text as UTF-16 code units (surrogate pairs for characters beyond
+// U+FFFF); a malformed sequence gives U+FFFD.
+std::vector<int> Utf16UnitsOfUtf8(const std::string& text);
+
+}  // namespace engine::host

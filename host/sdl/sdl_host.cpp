@@ -1,0 +1,344 @@
+// The SDL host: message pump, waits, posted calls, periodic timers, clock.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "base/error.h"
+#include "host/sdl/gl_windows.h"
+#include "host/sdl/key_table.h"
+#include "host/stop_signals.h"
+
+namespace engine::host {
+namespace {
+
+// Our own SDL event types: a posted call (data1 owns a std::function), a
+// timer tick (code = timer id) and a bare wake-up after a stop signal.
+struct EventTypes {
+  Uint32 call = 0, tick = 0, wake = 0;
+};
+
+const EventTypes& Types() {
+  static const EventTypes types = [] {
+    EventTypes t;
+    const Uint32 first = SDL_RegisterEvents(3);
+    t.call = first;
+    t.tick = first + 1;
+    t.wake = first + 2;
+    return t;
+  }();
+  return types;
+}
+
+// Runs on the stop-signal watcher thread.
+void WakeWaiter() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event event{};
+  event.type = Types().wake;
+  SDL_PushEvent(&event);
+}
+
+// Runs on SDL's timer thread: it only queues the tick, which the main thread
+// hands to the timer's owner when it pumps. Nothing here can throw.
+Uint32 OnTimer(Uint32 interval, void* param) {
+  SDL_Event event{};
+  event.type = Types().tick;
+  event.user.code = Sint32(reinterpret_cast<std::intptr_t>(param));
+  SDL_PushEvent(&event);
+  return interval;
+}
+
+constexpr int kKeyF10 = 121;
+
+class SdlHost final : public Host {
+public:
+  SdlHost() : windows_(nullptr) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      throw RuntimeError(std::string("SDL could not start: ") + SDL_GetError());
+    }
+    Types();
+    InstallStopSignals();
+    SetStopWaker(WakeWaiter);
+  }
+
+  ~SdlHost() override {
+    SetStopWaker(nullptr);
+    for (auto& [id, timer] : timers_) SDL_RemoveTimer(timer.sdlId);
+    timers_.clear();
+    // Posted calls that never ran still own their functions.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, Types().call, Types().call) > 0) {
+      delete static_cast<std::function<void()>*>(event.user.data1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+
+  // --- windows -------------------------------------------------------------
+  Window* OpenWindow(const WindowRequest& request, std::string* error) override {
+    return windows_.Open(request, error);
+  }
+  void CloseWindow(Window* window) override { windows_.Close(window); }
+  void ClientSize(Window* window, int* width, int* height) override {
+    windows_.ClientSize(window, width, height);
+  }
+  void MakeCurrent(Window* window) override { windows_.MakeCurrent(window); }
+  void SetSwapInterval(int interval) override { windows_.SetSwapInterval(interval); }
+  void SwapBuffers(Window* window) override { windows_.SwapBuffers(window); }
+  std::vector<DisplayMode> DisplayModes() override { return windows_.DisplayModes(); }
+  void MoveMouse(int x, int y) override { windows_.MoveMouse(x, y); }
+
+  // --- messages ------------------------------------------------------------
+  void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }
+
+  void Pump() override {
+    ThrowIfStopRequested();
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      Dispatch(event);
+    }
+  }
+
+  void WaitAndPump() override {
+    ThrowIfStopRequested();
+    // A stop signal arriving from here on pushes a wake-up event, so this
+    // wait cannot miss it.
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) {
+      ThrowIfStopRequested();
+      Dispatch(event);
+    }
+    Pump();
+  }
+
+  void PostCall(std::function<void()> call) override {
+    auto* owned = new std::function<void()>(std::move(call));
+    SDL_Event event{};
+    event.type = Types().call;
+    event.user.data1 = owned;
+    if (SDL_PushEvent(&event) != 1) delete owned;  // queue full: the call is lost
+  }
+
+  int ModifierKeys() override {
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) ? ModShift : 0) | ((mod & KMOD_CTRL) ? ModControl : 0) |
+           ((mod & KMOD_ALT) ? ModAlt : 0) | ((mod & KMOD_GUI) ? ModSystem : 0);
+  }
+
+  // --- time ----------------------------------------------------------------
+  int MilliClock() override { return MonotonicMilliClock(); }
+
+  void DelayMillis(int ms) override {
+    ThrowIfStopRequested();
+    if (ms < 0) return;
+    SleepUnlessStopped(ms);
+    ThrowIfStopRequested();
+  }
+
+  // Linux timers and sleeps already have millisecond resolution.
+  void RaiseTimerResolution() override {}
+  void RestoreTimerResolution() override {}
+
+  int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override {
+    if (periodMs < 1) return 0;
+    const int id = nextTimerId_;
+    const SDL_TimerID sdlId =
+        SDL_AddTimer(Uint32(periodMs), OnTimer, reinterpret_cast<void*>(std::intptr_t(id)));
+    if (sdlId == 0) return 0;
+    nextTimerId_ = nextTimerId_ == 0x7FFFFFFF ? 1 : nextTimerId_ + 1;
+    timers_[id] = Timer{sdlId, std::move(tick)};
+    return id;
+  }
+
+  void StopPeriodicTimer(int id) override {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    SDL_RemoveTimer(it->second.sdlId);
+    timers_.erase(it);  // ticks still queued find no timer and are dropped
+  }
+
+private:
+  struct Timer {
+    SDL_TimerID sdlId = 0;
+    std::function<void(int)> tick;
+  };
+
+  void Send(Message message) {
+    if (handler_) handler_(message);
+  }
+
+  void Dispatch(const SDL_Event& event) {
+    const EventTypes& types = Types();
+    if (event.type == types.call) {
+      std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(event.user.data1));
+      if (*call) (*call)();
+      return;
+    }
+    if (event.type == types.tick) {
+      auto it = timers_.find(event.user.code);
+      if (it == timers_.end()) return;
+      auto tick = it->second.tick;  // the tick may stop its own timer
+      if (tick) tick(event.user.code);
+      return;
+    }
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: return OnKey(event.key);
+      case SDL_TEXTINPUT: return OnText(event.text);
+      case SDL_WINDOWEVENT: return OnWindowEvent(event.window);
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: return OnMouseButton(event.button);
+      case SDL_MOUSEMOTION: {
+        Window* window = windows_.Find(event.motion.windowID);
+        if (!window) return;
+        Message m;
+        m.kind = MessageKind::MouseMove;
+        m.window = window;
+        m.x = event.motion.x;
+        m.y = event.motion.y;
+        return Send(m);
+      }
+      case SDL_MOUSEWHEEL: {
+        Window* window = windows_.Find(event.wheel.windowID);
+        if (!window) return;
+        Message m;
+        m.kind = MessageKind::MouseWheel;
+        m.window = window;
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        m.wheel = steps * 120;
+        SDL_GetMouseState(&m.x, &m.y);
+        return Send(m);
+      }
+      default: return;  // SDL_QUIT among others: the close arrives per window
+    }
+  }
+
+  void OnKey(const SDL_KeyboardEvent& e) {
+    Window* window = windows_.Find(e.windowID);
+    if (!window) return;
+    const PcKey key = PcKeyForSdl(e.keysym.scancode, e.keysym.sym);
+    if (key.key == 0) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    const bool alt = (e.keysym.mod & KMOD_ALT) != 0, control = (e.keysym.mod & KMOD_CTRL) != 0;
+    // Keys typed with Alt held (and F10, and Alt itself) are system keys,
+    // unless Control is held too (Control+Alt is AltGr on many layouts).
+    const bool system = !control && (alt || key.key == 18 || key.key == kKeyF10);
+    Message m;
+    m.kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
+                  : (system ? MessageKind::SysKeyUp : MessageKind::KeyUp);
+    m.window = window;
+    m.key = key.key;
+    m.scan = key.scan;
+    m.extended = key.extended;
+    m.repeat = down && e.repeat != 0;
+    Send(m);
+    // The control characters that these keys type do not come as text input.
+    if (down && !system && (key.key == 8 || key.key == 9 || key.key == 13 || key.key == 27)) {
+      Message c;
+      c.kind = MessageKind::Char;
+      c.window = window;
+      c.character = key.key;
+      Send(c);
+    }
+  }
+
+  void OnText(const SDL_TextInputEvent& e) {
+    Window* window = windows_.Find(e.windowID);
+    if (!window) return;
+    for (int unit : Utf16UnitsOfUtf8(e.text)) {
+      Message m;
+      m.kind = MessageKind::Char;
+      m.window = window;
+      m.character = unit;
+      Send(m);
+    }
+  }
+
+  void OnMouseButton(const SDL_MouseButtonEvent& e) {
+    Window* window = windows_.Find(e.windowID);
+    if (!window) return;
+    int button = 0;
+    if (e.button == SDL_BUTTON_LEFT) button = 1;
+    if (e.button == SDL_BUTTON_RIGHT) button = 2;
+    if (e.button == SDL_BUTTON_MIDDLE) button = 3;
+    if (button == 0) return;
+    Message m;
+    m.kind = e.type == SDL_MOUSEBUTTONDOWN ? MessageKind::MouseDown : MessageKind::MouseUp;
+    m.window = window;
+    m.button = button;
+    m.x = e.x;
+    m.y = e.y;
+    Send(m);
+  }
+
+  // True when one of our windows other than `window` is about to gain the focus.
+  bool FocusMovesToOtherOfOurs(Uint32 window) {
+    SDL_Event pending[64];
+    const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i) {
+      const SDL_WindowEvent& w = pending[i].window;
+      if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED && w.windowID != window && windows_.Find(w.windowID)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& e) {
+    Window* window = windows_.Find(e.windowID);
+    if (!window) return;
+    Message m;
+    m.window = window;
+    switch (e.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        m.kind = MessageKind::Close;
+        return Send(m);
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        m.kind = MessageKind::Deactivate;
+        m.otherIsOurs = FocusMovesToOtherOfOurs(e.windowID);
+        lastFocusLost_ = m.otherIsOurs ? e.windowID : 0;
+        Send(m);
+        windows_.FocusLost(window);
+        return;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        m.kind = MessageKind::Activate;
+        m.minimized = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+        m.otherIsOurs = lastFocusLost_ != 0 && lastFocusLost_ != e.windowID && windows_.Find(lastFocusLost_);
+        lastFocusLost_ = 0;
+        Send(m);
+        if (!windows_.FocusGained(window)) {
+          Message lost;
+          lost.kind = MessageKind::DisplayModeLost;
+          lost.window = window;
+          Send(lost);
+        }
+        return;
+      }
+      default: return;
+    }
+  }
+
+  GlWindows windows_;
+  MessageHandler handler_;
+  std::map<int, Timer> timers_;
+  int nextTimerId_ = 1;
+  Uint32 lastFocusLost_ = 0;
+};
+
+}  // namespace
+
+int MonotonicMilliClock() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const std::uint64_t ms = std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
+  return int(std::uint32_t(ms));
+}
+
+std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
+
+}  // namespace engine::host

@@ -1,0 +1,357 @@
+// The virtual host: virtual clock, virtual periodic timers, scripted input,
+// posted calls; windows and OpenGL through the SDL host's window code.
+#include "host/virtual/virtual_host.h"
+
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <deque>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <sstream>
+
+#include "base/error.h"
+#ifdef _WIN32
+#include "host/win32/no_gl_windows.h"  // the Windows build has no SDL: no windows
+#else
+#include "host/sdl/gl_windows.h"
+#endif
+#include "host/sdl/key_table.h"
+#include "host/stop_signals.h"
+
+namespace engine::host {
+
+// --- the script ----------------------------------------------------------
+
+namespace {
+
+bool ParseInt(const std::string& token, int* value) {
+  const char* first = token.data();
+  const char* last = first + token.size();
+  auto [end, ec] = std::from_chars(first, last, *value);
+  return ec == std::errc() && end == last;
+}
+
+[[noreturn]] void Refuse(int line, const std::string& reason) {
+  throw RuntimeError("line " + std::to_string(line) + ": " + reason);
+}
+
+}  // namespace
+
+VirtualScript ParseVirtualScript(const std::string& text) {
+  VirtualScript script;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNumber = 0;
+  bool haveTime = false;
+  int lastTime = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNumber;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream fields(raw);
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    if (words.empty()) continue;
+
+    VirtualEvent event;
+    event.line = lineNumber;
+    if (!ParseInt(words[0], &event.time)) Refuse(lineNumber, "time '" + words[0] + "' is not a whole number of milliseconds");
+    if (haveTime && event.time < lastTime) {
+      Refuse(lineNumber, "time " + words[0] + " is before the previous event's time " + std::to_string(lastTime));
+    }
+    if (words.size() < 2) Refuse(lineNumber, "an event must follow the time");
+    const std::string& name = words[1];
+    const bool isKey = name == "down" || name == "up" || name == "press";
+    if (isKey) {
+      if (words.size() < 3) Refuse(lineNumber, "'" + name + "' needs a key code");
+      if (!ParseInt(words[2], &event.code)) Refuse(lineNumber, "key code '" + words[2] + "' is not a whole number");
+      if (event.code < 1 || event.code > 255) Refuse(lineNumber, "key code " + words[2] + " is outside 1..255");
+    } else if (name == "close") {
+      event.kind = VirtualEvent::Kind::Close;
+    } else if (name == "suspend") {
+      event.kind = VirtualEvent::Kind::Suspend;
+    } else if (name == "resume") {
+      event.kind = VirtualEvent::Kind::Resume;
+    } else {
+      Refuse(lineNumber, "unknown event '" + name + "'");
+    }
+    const size_t expected = isKey ? 3 : 2;
+    if (words.size() > expected) Refuse(lineNumber, "unexpected '" + words[expected] + "' after the event");
+
+    haveTime = true;
+    lastTime = event.time;
+    if (name == "up") event.kind = VirtualEvent::Kind::Up;
+    script.push_back(event);
+    if (name == "press") {
+      event.kind = VirtualEvent::Kind::Up;
+      script.push_back(event);
+    }
+  }
+  return script;
+}
+
+VirtualScript LoadVirtualScript(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw RuntimeError(path + ": cannot be read");
+  std::ostringstream text;
+  text << file.rdbuf();
+  try {
+    return ParseVirtualScript(text.str());
+  } catch (const RuntimeError& e) {
+    throw RuntimeError(path + ": " + e.what());
+  }
+}
+
+// --- the host ------------------------------------------------------------
+
+namespace {
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+constexpr int kKeyF10 = 121;
+
+// The side-specific code the display will see for a scripted code.
+int SidedCode(int code) {
+  switch (code) {
+    case 16: return 160;
+    case 17: return 162;
+    case 18: return 164;
+    default: return code;
+  }
+}
+}  // namespace
+
+struct VirtualHost::State {
+  explicit State(int start, VirtualScript s) : startClock(start), script(std::move(s)) {
+    for (const VirtualEvent& e : script) {
+      // Times are clock values; an event before the start is due at once.
+      const auto offset = std::int32_t(std::uint32_t(e.time) - std::uint32_t(start));
+      scriptAt.push_back(offset < 0 ? 0 : offset);
+    }
+  }
+
+  struct Timer {
+    int id = 0;
+    std::int64_t created = 0;
+    int period = 0;
+    std::int64_t fired = 0;
+    std::function<void(int)> tick;
+    std::int64_t Due() const { return created + std::int64_t(period) * (fired + 1); }
+  };
+  struct Posted {
+    std::int64_t time = 0;
+    std::uint64_t sequence = 0;
+    std::function<void()> call;
+  };
+
+  GlWindows windows{"offscreen"};
+  MessageHandler handler;
+  const int startClock;
+  std::atomic<std::int64_t> now{0};  // elapsed virtual ms; read by PostCall on any thread
+
+  VirtualScript script;
+  std::vector<std::int64_t> scriptAt;  // elapsed time of each event
+  size_t nextEvent = 0;
+
+  std::vector<Timer> timers;  // in order of creation
+  int nextTimerId = 1;
+
+  std::mutex postedMutex;
+  std::deque<Posted> posted;
+  std::uint64_t postedSequence = 0;
+
+  std::array<bool, 256> held{};  // by side-specific code
+  std::int64_t ticksDelivered = 0;
+  std::int64_t waits = 0;
+
+  std::int64_t NextEventTime() const {
+    return nextEvent < script.size() ? scriptAt[nextEvent] : kNever;
+  }
+  Timer* EarliestTimer() {
+    Timer* best = nullptr;
+    for (Timer& t : timers) {
+      if (!best || t.Due() < best->Due()) best = &t;
+    }
+    return best;
+  }
+  std::int64_t NextTickTime() {
+    Timer* t = EarliestTimer();
+    return t ? t->Due() : kNever;
+  }
+  bool HavePosted() {
+    std::lock_guard lock(postedMutex);
+    return !posted.empty();
+  }
+
+  void Send(const Message& m) {
+    if (handler) handler(m);
+  }
+
+  void Deliver(const VirtualEvent& e) {
+    Window* window = windows.Newest();
+    if (!window) return;
+    Message m;
+    m.window = window;
+    switch (e.kind) {
+      case VirtualEvent::Kind::Close: m.kind = MessageKind::Close; return Send(m);
+      case VirtualEvent::Kind::Suspend: m.kind = MessageKind::Deactivate; return Send(m);
+      case VirtualEvent::Kind::Resume: m.kind = MessageKind::Activate; return Send(m);
+      case VirtualEvent::Kind::Down:
+      case VirtualEvent::Kind::Up: break;
+    }
+    const bool down = e.kind == VirtualEvent::Kind::Down;
+    const int sided = SidedCode(e.code);
+    const PcKey key = PcKeyForCode(e.code);
+    m.repeat = down && held[sided];
+    held[sided] = down;
+    // As on a real keyboard: with Alt held (and not Control), and for Alt and
+    // F10 themselves, keys are system keys.
+    const bool alt = held[164] || held[165], control = held[162] || held[163];
+    const bool system = !control && (alt || key.key == 18 || key.key == kKeyF10);
+    m.kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
+                  : (system ? MessageKind::SysKeyUp : MessageKind::KeyUp);
+    m.key = key.key;
+    m.scan = key.scan;
+    m.extended = key.extended;
+    Send(m);
+  }
+};
+
+VirtualHost::VirtualHost(int startClock, VirtualScript script)
+    : state_(std::make_unique<State>(startClock, std::move(script))) {
+  InstallStopSignals();
+}
+
+VirtualHost::~VirtualHost() = default;
+
+Window* VirtualHost::OpenWindow(const WindowRequest& request, std::string* error) {
+  return state_->windows.Open(request, error);
+}
+void VirtualHost::CloseWindow(Window* window) { state_->windows.Close(window); }
+void VirtualHost::ClientSize(Window* window, int* width, int* height) {
+  state_->windows.ClientSize(window, width, height);
+}
+void VirtualHost::MakeCurrent(Window* window) { state_->windows.MakeCurrent(window); }
+void VirtualHost::SetSwapInterval(int interval) { state_->windows.SetSwapInterval(interval); }
+void VirtualHost::SwapBuffers(Window* window) { state_->windows.SwapBuffers(window); }
+std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows.DisplayModes(); }
+void VirtualHost::MoveMouse(int, int) {}  // there is no pointer to move
+
+void VirtualHost::SetMessageHandler(MessageHandler handler) { state_->handler = std::move(handler); }
+
+void VirtualHost::Pump() {
+  ThrowIfStopRequested();
+  State& s = *state_;
+  // SDL's own window notifications mean nothing here; input comes from the script.
+#ifndef _WIN32
+  if (s.windows.VideoStarted()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_USEREVENT - 1);
+#endif
+  std::uint64_t postedBefore;
+  {
+    std::lock_guard lock(s.postedMutex);
+    postedBefore = s.postedSequence;  // calls posted while pumping wait for the next pump
+  }
+  for (;;) {
+    const std::int64_t now = s.now.load();
+    std::int64_t eventAt = s.NextEventTime();
+    State::Timer* timer = s.EarliestTimer();
+    std::int64_t tickAt = timer ? timer->Due() : kNever;
+    std::int64_t postedAt = kNever;
+    {
+      std::lock_guard lock(s.postedMutex);
+      if (!s.posted.empty() && s.posted.front().sequence < postedBefore) postedAt = s.posted.front().time;
+    }
+    if (eventAt > now) eventAt = kNever;
+    if (tickAt > now) tickAt = kNever;
+    if (eventAt == kNever && tickAt == kNever && postedAt == kNever) return;
+
+    if (eventAt <= tickAt && eventAt <= postedAt) {
+      const VirtualEvent event = s.script[s.nextEvent++];
+      s.Deliver(event);
+    } else if (tickAt <= postedAt) {
+      timer->fired++;
+      s.ticksDelivered++;
+      const int id = timer->id;
+      auto tick = timer->tick;  // the tick may start or stop timers
+      if (tick) tick(id);
+    } else {
+      std::function<void()> call;
+      {
+        std::lock_guard lock(s.postedMutex);
+        call = std::move(s.posted.front().call);
+        s.posted.pop_front();
+      }
+      if (call) call();
+    }
+  }
+}
+
+void VirtualHost::WaitAndPump() {
+  ThrowIfStopRequested();
+  State& s = *state_;
+  s.waits++;
+  const std::int64_t now = s.now.load();
+  const std::int64_t next = std::min(s.NextEventTime(), s.NextTickTime());
+  if (!s.HavePosted() && next > now) {
+    if (next == kNever) throw ProgramEnd{0};  // nothing will ever arrive
+    s.now.store(next);
+  }
+  Pump();
+}
+
+void VirtualHost::PostCall(std::function<void()> call) {
+  State& s = *state_;
+  std::lock_guard lock(s.postedMutex);
+  s.posted.push_back({s.now.load(), s.postedSequence++, std::move(call)});
+}
+
+int VirtualHost::ModifierKeys() {
+  const auto& held = state_->held;
+  return ((held[160] || held[161]) ? ModShift : 0) | ((held[162] || held[163]) ? ModControl : 0) |
+         ((held[164] || held[165]) ? ModAlt : 0) | ((held[91] || held[92]) ? ModSystem : 0);
+}
+
+int VirtualHost::MilliClock() { return Clock(); }
+
+void VirtualHost::DelayMillis(int ms) {
+  ThrowIfStopRequested();
+  if (ms > 0) state_->now.fetch_add(ms);
+}
+
+int VirtualHost::StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) {
+  State& s = *state_;
+  if (periodMs < 1) return 0;
+  State::Timer timer;
+  timer.id = s.nextTimerId;
+  s.nextTimerId = s.nextTimerId == 0x7FFFFFFF ? 1 : s.nextTimerId + 1;
+  timer.created = s.now.load();
+  timer.period = periodMs;
+  timer.tick = std::move(tick);
+  s.timers.push_back(std::move(timer));
+  return s.timers.back().id;
+}
+
+void VirtualHost::StopPeriodicTimer(int id) {
+  auto& timers = state_->timers;
+  for (auto it = timers.begin(); it != timers.end(); ++it) {
+    if (it->id == id) {
+      timers.erase(it);
+      return;
+    }
+  }
+}
+
+int VirtualHost::Clock() const {
+  return int(std::uint32_t(state_->startClock) + std::uint32_t(state_->now.load()));
+}
+std::int64_t VirtualHost::Elapsed() const { return state_->now.load(); }
+int VirtualHost::EventsDelivered() const { return int(state_->nextEvent); }
+int VirtualHost::EventsLeft() const { return int(state_->script.size() - state_->nextEvent); }
+std::int64_t VirtualHost::TicksDelivered() const { return state_->ticksDelivered; }
+std::int64_t VirtualHost::Waits() const { return state_->waits; }
+int VirtualHost::WindowsOpen() const { return state_->windows.Count(); }
+
+std::unique_ptr<VirtualHost> MakeVirtualHost(int startClock, VirtualScript script) {
+  return std::make_unique<VirtualHost>(startClock, std::move(script));
+}
+
+}  // namespace engine::host

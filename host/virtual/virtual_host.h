@@ -1,0 +1,113 @@
+// The virtual host: the same OpenGL windows as the SDL host (through SDL's
+// offscreen driver unless SDL_VIDEODRIVER names another), but virtual time and
+// scripted input, so that a run is the same to the bit every time.
+//
+// Time. The virtual clock starts at the given value and moves only when the
+// program waits: DelayMillis(ms) adds ms (ms < 0: nothing); WaitAndPump pumps
+// at once when something is already due, otherwise it moves the clock to the
+// next due item (a timer tick or a scripted event) and pumps. When nothing at
+// all is pending (no posted call, no running timer, no scripted event left),
+// WaitAndPump ends the run: it throws ProgramEnd{0}, which the program's top
+// treats like EndProgram. Opening windows and drawing cost no virtual time,
+// and the real clock is never consulted.
+//
+// Timers. A periodic timer started at clock c with period p ticks at c + p*k
+// (k = 1, 2, ...). A pump delivers every tick that is due, late ones included.
+//
+// Input. Scripted events are delivered by the first pump whose clock has
+// reached their time, in script order; at equal times events come before
+// ticks, and ticks before calls posted at that time. Posted calls run at the
+// next pump, in the order they were posted. Key, close, suspend and resume
+// events go to the most recently opened window that is still open (dropped
+// when there is none).
+//
+// Script format (text, one event a line; '#' starts a comment; blank lines
+// are fine):
+//   <ms> down <code>     a key goes down (down again: an auto-repeat)
+//   <ms> up <code>       a key goes up
+//   <ms> press <code>    down, then up, at that time
+//   <ms> close           the user asks to close the window
+//   <ms> suspend         the window loses the focus to another program
+//   <ms> resume          the window gets the focus back
+// <ms> is the virtual clock value at which the event happens (the same scale
+// as the start clock; an int, never less than the line before). <code> is a
+// virtual-key number 1..255; 160..165 are the left/right shift, control and
+// alt keys and arrive as the real keyboard sends them (16/17/18 with the
+// scan code and extended flag that tell the side), 16/17/18 as the left ones.
+// A line that breaks these rules makes the whole script refused before
+// anything runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace engine::host {
+
+struct VirtualEvent {
+  enum class Kind { Down, Up, Close, Suspend, Resume };
+  int time = 0;   // virtual clock value
+  Kind kind = Kind::Down;
+  int code = 0;   // Down/Up: virtual-key code 1..255
+  int line = 0;   // where it came from in the script text
+};
+
+// Events in delivery order (a press is a Down and an Up at the same time).
+using VirtualScript = std::vector<VirtualEvent>;
+
+// Parses a script. Throws RuntimeError("line N: <reason>") at the first
+// malformed line (N counted from 1).
+VirtualScript ParseVirtualScript(const std::string& text);
+
+// Reads and parses a script file. Throws RuntimeError("<path>: <reason>")
+// when the file cannot be read, "<path>: line N: <reason>" when it is
+// malformed.
+VirtualScript LoadVirtualScript(const std::string& path);
+
+class VirtualHost final : public Host {
+public:
+  VirtualHost(int startClock, VirtualScript script);
+  ~VirtualHost() override;
+
+  Window* OpenWindow(const WindowRequest& request, std::string* error) override;
+  void CloseWindow(Window* window) override;
+  void ClientSize(Window* window, int* width, int* height) override;
+  void MakeCurrent(Window* window) override;
+  void SetSwapInterval(int interval) override;
+  void SwapBuffers(Window* window) override;
+  std::vector<DisplayMode> DisplayModes() override;
+  void MoveMouse(int x, int y) override;
+
+  void SetMessageHandler(MessageHandler handler) override;
+  void Pump() override;
+  void WaitAndPump() override;  // throws ProgramEnd{0} when nothing is pending
+  void PostCall(std::function<void()> call) override;
+  int ModifierKeys() override;
+
+  int MilliClock() override;
+  void DelayMillis(int ms) override;
+  void RaiseTimerResolution() override {}
+  void RestoreTimerResolution() override {}
+  int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override;
+  void StopPeriodicTimer(int id) override;
+
+  // --- for tests and tools ---
+  int Clock() const;                  // the virtual clock (= MilliClock())
+  std::int64_t Elapsed() const;       // virtual ms since the start (never wraps)
+  int EventsDelivered() const;        // scripted events handed out so far
+  int EventsLeft() const;             // scripted events still to come
+  std::int64_t TicksDelivered() const;  // timer ticks handed out so far
+  std::int64_t Waits() const;         // WaitAndPump calls so far
+  int WindowsOpen() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::unique_ptr<VirtualHost> MakeVirtualHost(int startClock, VirtualScript script);
+
+}  // namespace engine::host
