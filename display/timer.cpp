@@ -106,8 +106,9 @@ int HaltTimer(const std::shared_ptr<TTimer>& timer) { return timer ? timer->Stop
 int StartMultimediaTimer(float hertz, const std::shared_ptr<TTimer>& owner) {
   auto& running = Timers().running;
   if (!owner || static_cast<int>(running.size()) >= kMaxRunningTimers) return 0;
-  // 1000 / hertz at double precision, truncated: 60 Hz gives 16 ms. Periods
-  // below 1 ms (including every hertz <= 0 and NaN) are refused.
+  // 1000 / hertz at double precision, truncated: 60 Hz gives 16 ms. No
+  // rate (zero, negative, NaN) and periods below 1 ms are refused.
+  if (!(hertz > 0)) return 0;
   const int period = FloatToInt(1000.0 / static_cast<double>(hertz));
   if (period < 1) return 0;
   TTimer* raw = owner.get();  // compared only; the table holds the reference
