@@ -36,8 +36,6 @@ struct ProgramState {
   std::string appFile;
   std::string launchDir;
   std::vector<std::string> args;
-  bool graphicsInitialised = false;
-  bool drawInitialised = false;
 };
 
 ProgramState& Program() {
@@ -147,19 +145,14 @@ std::string ApplicationDirectoryOf(const std::string& executablePath) {
   return executablePath.substr(0, slash);
 }
 
+// Each start-up runs at most once (it guards itself); the order decides the
+// hook ids and which driver is selected last.
 void InitModules() {
-  ProgramState& program = Program();
-  InitEventModule();
-  InitSystemModule();
-  InitPolledInputModule();
-  if (!program.graphicsInitialised) {
-    program.graphicsInitialised = true;
-    InitGraphicsModule();
-  }
-  if (!program.drawInitialised) {
-    program.drawInitialised = true;
-    InitDrawModule();
-  }
+  InitEventModule();        // event names, EmitEventHook
+  InitSystemModule();       // system driver, timer resolution
+  InitPolledInputModule();  // tables, not yet enabled
+  InitGraphicsModule();     // FlipHook, the OpenGL graphics driver
+  InitDrawModule();         // the OpenGL drawing driver, when usable
   // The timer and the random generator start from their initial values.
 }
 
