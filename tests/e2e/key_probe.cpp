@@ -1,0 +1,87 @@
+// Key probe: opens a window on the SDL host and prints one line per message
+// it receives, so that an end-to-end test can check what real key presses,
+// text and window-manager requests turn into. Runs until a signal ends it;
+// exits with the code the host's stop gives (130 after Ctrl+C).
+#include <cstdio>
+#include <string>
+
+#include "base/error.h"
+#include "host/sdl/sdl_host.h"
+
+using engine::host::Message;
+using engine::host::MessageKind;
+
+namespace {
+
+const char* KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::KeyDown: return "KeyDown";
+    case MessageKind::KeyUp: return "KeyUp";
+    case MessageKind::SysKeyDown: return "SysKeyDown";
+    case MessageKind::SysKeyUp: return "SysKeyUp";
+    case MessageKind::Char: return "Char";
+    case MessageKind::Close: return "Close";
+    case MessageKind::Activate: return "Activate";
+    case MessageKind::Deactivate: return "Deactivate";
+    case MessageKind::MouseDown: return "MouseDown";
+    case MessageKind::MouseUp: return "MouseUp";
+    case MessageKind::MouseMove: return "MouseMove";
+    case MessageKind::MouseWheel: return "MouseWheel";
+    case MessageKind::DisplayModeLost: return "DisplayModeLost";
+  }
+  return "?";
+}
+
+void Print(const Message& m) {
+  switch (m.kind) {
+    case MessageKind::KeyDown:
+    case MessageKind::KeyUp:
+    case MessageKind::SysKeyDown:
+    case MessageKind::SysKeyUp:
+      std::printf("%s %d scan=%d ext=%d repeat=%d\n", KindName(m.kind), m.key, m.scan, m.extended ? 1 : 0,
+                  m.repeat ? 1 : 0);
+      break;
+    case MessageKind::Char: std::printf("Char %d\n", m.character); break;
+    case MessageKind::Activate:
+    case MessageKind::Deactivate:
+      std::printf("%s minimized=%d ours=%d\n", KindName(m.kind), m.minimized ? 1 : 0, m.otherIsOurs ? 1 : 0);
+      break;
+    case MessageKind::MouseDown:
+    case MessageKind::MouseUp:
+      std::printf("%s %d at %d,%d\n", KindName(m.kind), m.button, m.x, m.y);
+      break;
+    case MessageKind::MouseMove: std::printf("MouseMove %d,%d\n", m.x, m.y); break;
+    case MessageKind::MouseWheel: std::printf("MouseWheel %d\n", m.wheel); break;
+    default: std::printf("%s\n", KindName(m.kind)); break;
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    auto host = engine::host::MakeSdlHost();
+    engine::host::WindowRequest request;
+    request.width = 320;
+    request.height = 240;
+    request.flags = 2;
+    request.title = "Key probe";
+    std::string error;
+    engine::host::Window* window = host->OpenWindow(request, &error);
+    if (!window) {
+      std::fprintf(stderr, "key_probe: no window: %s\n", error.c_str());
+      return 1;
+    }
+    host->SetMessageHandler(Print);
+    std::printf("Ready\n");
+    std::fflush(stdout);
+    for (;;) host->WaitAndPump();
+  } catch (const engine::ProgramEnd& end) {
+    std::printf("End %d\n", end.code);
+    return end.code;
+  } catch (const engine::RuntimeError& e) {
+    std::fprintf(stderr, "key_probe: %s\n", e.what());
+    return 1;
+  }
+}
