@@ -1,30 +1,5 @@
-// climber: the program's entry point. For now the frame loop clears every
-// frame to white and presents it until Escape or a close request.
-#include "base/error.h"
-#include "display/graphics.h"
-#include "display/numbers.h"
-#include "display/polled_input.h"
+// climber: the program's entry point.
 #include "display/program.h"
-#include "display/timer.h"
-#include "draw/flat2d.h"
+#include "game/climber.h"
 
-namespace {
-
-void Main() {
-  using namespace engine;
-  if (!OpenGraphics(800, 600, 0, 60, 0)) {
-    throw RuntimeError("climber: cannot open an 800x600 OpenGL window: " + LastGraphicsError());
-  }
-  const auto frameTimer = StartTimer(60, nullptr);
-  while (KeyHitCount(27) == 0 && AppTerminateRequested() == 0) {
-    SetClsColor(255, 255, 255);
-    Cls();
-    AwaitTimer(frameTimer);
-    FlipGraphics(0);
-  }
-  EndProgram();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) { return engine::RunProgram(argc, argv, Main); }
+int main(int argc, char** argv) { return engine::RunProgram(argc, argv, game::GameMain); }
