@@ -3,6 +3,9 @@
 // report of fatal signals.
 #include "display/program.h"
 
+#ifdef _WIN32
+#include "host/win32/win32_host.h"
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +46,7 @@ ProgramState& Program() {
   return state;
 }
 
+#ifndef _WIN32  // Windows reports platform exceptions instead (host/win32)
 // --- fatal signals -----------------------------------------------------------
 // A crash is reported by name on standard error and ends the process by the
 // signal's default action, so the parent sees a failure. Everything in the
@@ -90,10 +94,14 @@ void InstallFatalSignalReporter() {
   action.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
   for (int sig : kFatalSignals) sigaction(sig, &action, nullptr);
 }
+#endif  // _WIN32
 
 // --- process values ----------------------------------------------------------
 
 std::string CurrentDirectory() {
+#ifdef _WIN32
+  return host::WorkingDirectory();
+#endif
   std::vector<char> buffer(4096);
   for (;;) {
     if (getcwd(buffer.data(), buffer.size())) return buffer.data();
@@ -103,6 +111,9 @@ std::string CurrentDirectory() {
 }
 
 std::string ExecutablePath(int argc, char** argv) {
+#ifdef _WIN32
+  if (std::string path = host::ExecutableFilePath(); !path.empty()) return path;
+#else
   std::vector<char> buffer(4096);
   for (;;) {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -110,6 +121,7 @@ std::string ExecutablePath(int argc, char** argv) {
     if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 2);
   }
+#endif
   return argc > 0 && argv[0] ? argv[0] : "";
 }
 
@@ -157,7 +169,11 @@ void InitModules() {
 }
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {
+#ifdef _WIN32
+  host::InstallExceptionReporter();
+#else
   InstallFatalSignalReporter();
+#endif
 
   ProgramState& program = Program();
   program.launchDir = CurrentDirectory();

@@ -1,7 +1,12 @@
-// The host in use: the SDL host unless another was installed first.
+// The host in use: the SDL host (the Win32 host in the Windows build) unless
+// another was installed first.
 #include "host/host.h"
 
+#ifdef _WIN32
+#include "host/win32/win32_host.h"
+#else
 #include "host/sdl/sdl_host.h"
+#endif
 
 namespace engine::host {
 namespace {
@@ -13,7 +18,11 @@ std::unique_ptr<Host>& Installed() {
 
 Host& TheHost() {
   auto& host = Installed();
+#ifdef _WIN32
+  if (!host) host = MakeWin32Host();
+#else
   if (!host) host = MakeSdlHost();
+#endif
   return *host;
 }
 
