@@ -5,9 +5,11 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "base/error.h"
 #include "host/sdl/gl_windows.h"
@@ -43,14 +45,37 @@ void WakeWaiter() {
   SDL_PushEvent(&event);
 }
 
+std::int64_t MonotonicNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// What SDL's timer thread knows of one periodic timer. Only that thread
+// touches `ticks` once the timer runs.
+struct TimerSchedule {
+  int id = 0;
+  std::int64_t startNanos = 0;
+  std::int64_t periodNanos = 0;
+  std::int64_t ticks = 0;
+};
+
 // Runs on SDL's timer thread: it only queues the tick, which the main thread
 // hands to the timer's owner when it pumps. Nothing here can throw.
-Uint32 OnTimer(Uint32 interval, void* param) {
+//
+// The returned interval aims at the next point of the fixed schedule
+// start + period * k, so the timer keeps its rate (62.5 Hz for 16 ms) instead
+// of drifting by the thread's wake-up delay every period.
+Uint32 OnTimer(Uint32 /*interval*/, void* param) {
+  auto* schedule = static_cast<TimerSchedule*>(param);
   SDL_Event event{};
   event.type = Types().tick;
-  event.user.code = Sint32(reinterpret_cast<std::intptr_t>(param));
+  event.user.code = schedule->id;
   SDL_PushEvent(&event);
-  return interval;
+  schedule->ticks++;
+  const std::int64_t due = schedule->startNanos + schedule->periodNanos * (schedule->ticks + 1);
+  const std::int64_t wait = (due - MonotonicNanos() + 500000) / 1000000;  // nearest ms
+  return Uint32(std::max<std::int64_t>(wait, 1));  // late: the next tick follows at once
 }
 
 constexpr int kKeyF10 = 121;
@@ -74,8 +99,8 @@ public:
 
   ~SdlHost() override {
     SetStopWaker(nullptr);
+    // Schedules are freed with the members, after SDL's timer thread is done.
     for (auto& [id, timer] : timers_) SDL_RemoveTimer(timer.sdlId);
-    timers_.clear();
     // Posted calls that never ran still own their functions.
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, Types().call, Types().call) > 0) {
@@ -152,12 +177,15 @@ public:
 
   int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override {
     if (periodMs < 1) return 0;
-    const int id = nextTimerId_;
-    const SDL_TimerID sdlId =
-        SDL_AddTimer(Uint32(periodMs), OnTimer, reinterpret_cast<void*>(std::intptr_t(id)));
+    auto schedule = std::make_unique<TimerSchedule>();
+    schedule->id = nextTimerId_;
+    schedule->periodNanos = std::int64_t(periodMs) * 1000000;
+    schedule->startNanos = MonotonicNanos();
+    const SDL_TimerID sdlId = SDL_AddTimer(Uint32(periodMs), OnTimer, schedule.get());
     if (sdlId == 0) return 0;
+    const int id = nextTimerId_;
     nextTimerId_ = nextTimerId_ == 0x7FFFFFFF ? 1 : nextTimerId_ + 1;
-    timers_[id] = Timer{sdlId, std::move(tick)};
+    timers_[id] = Timer{sdlId, std::move(tick), std::move(schedule)};
     return id;
   }
 
@@ -165,6 +193,9 @@ public:
     auto it = timers_.find(id);
     if (it == timers_.end()) return;
     SDL_RemoveTimer(it->second.sdlId);
+    // The timer thread may be inside the callback right now: its schedule
+    // stays allocated until the host goes.
+    stoppedSchedules_.push_back(std::move(it->second.schedule));
     timers_.erase(it);  // ticks still queued find no timer and are dropped
   }
 
@@ -172,6 +203,7 @@ private:
   struct Timer {
     SDL_TimerID sdlId = 0;
     std::function<void(int)> tick;
+    std::unique_ptr<TimerSchedule> schedule;
   };
 
   void Send(Message message) {
@@ -332,6 +364,7 @@ private:
   GlWindows windows_;
   MessageHandler handler_;
   std::map<int, Timer> timers_;
+  std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
   int nextTimerId_ = 1;
   Uint32 lastFocusLost_ = 0;
 };
@@ -339,10 +372,7 @@ private:
 }  // namespace
 
 int MonotonicMilliClock() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const std::uint64_t ms = std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
-  return int(std::uint32_t(ms));
+  return int(std::uint32_t(std::uint64_t(MonotonicNanos()) / 1000000u));
 }
 
 std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
