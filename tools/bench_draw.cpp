@@ -1,0 +1,109 @@
+// Costs of text and tiled images on the offscreen OpenGL renderer (Mesa's
+// software rasteriser), each iteration finished with glFinish so that the
+// rasterising is counted: 1,000 characters of text in the built-in font at
+// scale 1 and 2, and 100 DrawImageTiled calls over the 800x600 viewport with
+// the game's two images (a 300x300 tile and a 100x600 strip, both filtered),
+// and 100 calls into ledge-sized viewports as the game draws its ledges.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "display/graphics.h"
+#include "display/program.h"
+#include "draw/flat2d.h"
+#include "draw/image.h"
+#include "host/virtual/virtual_host.h"
+
+namespace {
+
+using namespace engine;
+
+// Opens the 800x600 display once for every benchmark.
+void OpenDisplay() {
+  static bool open = false;
+  if (open) return;
+  host::InstallHost(host::MakeVirtualHost(0, {}));
+  ResetModulesForTests();
+  InitModules();
+  if (!OpenGraphics(800, 600, 0, 60, 0)) std::abort();
+  SetBlend(BlendAlpha);
+  open = true;
+}
+
+ImageRef Picture(int w, int h) {
+  auto p = TPixmap::Create(w, h, PixelFormatRGBA8888, 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p->WritePixel(x, y, static_cast<int>(0xFF000000u | (x * 3 & 255) << 16 | (y & 255) << 8 | 90));
+  return LoadImage(p, -1);
+}
+
+// 25 lines of 40 characters.
+void BM_Text1000Chars(benchmark::State& state) {
+  OpenDisplay();
+  const float scale = static_cast<float>(state.range(0));
+  const std::u16string line = u"Height: 1234m  The quick brown fox jumps";
+  SetScale(scale, scale);
+  for (auto _ : state) {
+    for (int i = 0; i < 25; ++i) DrawText(line, 0, static_cast<float>(i * 16 * scale) - 100);
+    glFinish();
+  }
+  SetScale(1, 1);
+  state.counters["chars/s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Text1000Chars)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 100 calls covering the whole viewport; range(0) selects the image.
+void BM_Tiled100(benchmark::State& state) {
+  OpenDisplay();
+  const ImageRef image = state.range(0) == 0 ? Picture(300, 300) : Picture(100, 600);
+  DrawImageTiled(image, 0, 0, 0);  // the texture is made once, outside the timing
+  glFinish();
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) DrawImageTiled(image, 10.5f * i, 3.0f * i, 0);
+    glFinish();
+  }
+  state.SetLabel(state.range(0) == 0 ? "300x300 tile, 9-16 quads per call"
+                                     : "100x600 strip, 8-18 quads per call");
+}
+BENCHMARK(BM_Tiled100)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The game's ledge pattern: a viewport narrowed to a 100x25 ledge, then tiled.
+void BM_Tiled100IntoLedges(benchmark::State& state) {
+  OpenDisplay();
+  const ImageRef tile = Picture(300, 300);
+  DrawImageTiled(tile, 0, 0, 0);
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      SetViewport((i * 70) % 700, (i * 37) % 575, 100, 25);
+      DrawImageTiled(tile, 10, static_cast<float>(i * 5), 0);
+    }
+    SetViewport(0, 0, 800, 600);
+    glFinish();
+  }
+}
+BENCHMARK(BM_Tiled100IntoLedges)->Unit(benchmark::kMillisecond);
+
+// For scale: one untextured and one textured quad over the whole display.
+void BM_FullScreenQuad(benchmark::State& state) {
+  OpenDisplay();
+  const ImageRef strip = Picture(100, 600);
+  DrawImage(strip, 0, 0, 0);
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      DrawRect(0, 0, 800, 600);
+    } else {
+      DrawImageStretched(strip, 0, 0, 800, 600, 0);
+    }
+    glFinish();
+  }
+  state.SetLabel(state.range(0) == 0 ? "DrawRect" : "DrawImageStretched");
+}
+BENCHMARK(BM_FullScreenQuad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
