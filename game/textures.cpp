@@ -97,6 +97,13 @@ float BrickHeight(float x, float y) {
   return BrickRelief(x, y, FractalWave(20 * x, 20 * (x + y), kBrickPersistence, kBrickRatio));
 }
 
+void BrickPixel(int x, int y, int* red, int* green, int* blue) {
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const float here = BrickHeight(fx, fy);
+  ShadeBrickPixel(BrickHeight(fx + 1, fy) - here, BrickHeight(fx, fy + 1) - here,
+                  FractalWave(4 * fx, 4 * fy, 0.8f, 1.4f), red, green, blue);
+}
+
 void PaintTextureSheet() {
   constexpr int kWidth = 300, kHeight = 600;
   // Every sine and cosine the sheet needs depends on one coordinate only

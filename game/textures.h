@@ -20,6 +20,10 @@ double CombineOctaves(const double sines[kOctaves], const double cosines[kOctave
 // Height of the brick relief at a pixel, roughly -0.42 to 1.
 float BrickHeight(float x, float y);
 
+// The colour of brick pixel (x, y) of the texture sheet, computed on its own
+// (PaintTextureSheet gets the same values with shared intermediate results).
+void BrickPixel(int x, int y, int* red, int* green, int* blue);
+
 // Paints the 400x600 texture sheet into the back buffer: bricks at x 0..299,
 // the gradient strip at x 300..399.
 void PaintTextureSheet();
