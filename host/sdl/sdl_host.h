@@ -6,6 +6,12 @@
 // first window opens. Without a usable display OpenWindow returns null with
 // SDL's reason. One SDL host per process at a time (they would share SDL's
 // queue).
+//
+// WaitAndPump sleeps on the window system's connection while a window is
+// shown; with no window (or under the offscreen driver) SDL can only poll,
+// once a millisecond. Periodic timers run on SDL's timer thread and keep a
+// fixed schedule: a timer started at t with period p ticks at t + p * k.
+// Ctrl+C and SIGTERM: see host/stop_signals.h.
 #pragma once
 
 #include <memory>
