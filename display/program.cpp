@@ -27,6 +27,7 @@
 #include "display/timer.h"
 #include "draw/flat2d.h"
 #include "draw/gl_flat2d_driver.h"
+#include "host/stop_signals.h"
 
 namespace engine {
 namespace {
@@ -222,6 +223,7 @@ void ResetModulesForTests() {
   ResetEventsForTests();
   ResetHooksForTests();
   ResetRandomForTests();
+  host::ResetStopSignalsForTests();
   Program() = ProgramState();
 }
 
