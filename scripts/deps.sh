@@ -6,7 +6,9 @@ set -euo pipefail
 
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick libx11-dev libxtst-dev dpkg-dev file)
+               imagemagick libx11-dev libxtst-dev dpkg-dev file
+               # The Windows build, cross-compiled and run under Wine (e2e/windows_test.sh).
+               g++-mingw-w64-x86-64-posix googletest wine wine64)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

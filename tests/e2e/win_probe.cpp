@@ -1,0 +1,129 @@
+// win_probe <mode>: the engine on the Windows host, for checks under Wine
+// (e2e/windows_test.sh). Every mode runs through RunProgram, as the game does.
+//   events  opens an 800x600 window and prints one line per key, close and
+//           focus event that reaches the emit-event chain ("KeyDown 160",
+//           "KeyRepeat 39", "AppTerminate 0", ...); Escape ends it (exit 0)
+//   timer   counts 120 ticks of a 60 Hz timer and prints the median interval
+//           between them and how many arrived while the main thread pumped
+//   error   raises a runtime error that nothing catches
+//   crash   writes through a null pointer
+//   paths   prints the program's process values
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "display/events.h"
+#include "display/graphics.h"
+#include "display/hooks.h"
+#include "display/numbers.h"
+#include "display/polled_input.h"
+#include "display/program.h"
+#include "display/system.h"
+#include "display/timer.h"
+#include "host/win32/win32_host.h"
+
+namespace {
+
+using engine::ObjectRef;
+using engine::TEvent;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+ObjectRef PrintEvent(int, const ObjectRef& data, const ObjectRef&) {
+  auto event = std::dynamic_pointer_cast<TEvent>(data);
+  if (!event) return data;
+  switch (event->id) {
+    case engine::EventAppSuspend:
+    case engine::EventAppResume:
+    case engine::EventAppTerminate:
+    case engine::EventKeyDown:
+    case engine::EventKeyUp:
+    case engine::EventKeyRepeat:
+      Say(TEvent::DescriptionForId(event->id) + " " + std::to_string(event->data));
+      break;
+    default:
+      break;
+  }
+  return data;
+}
+
+void Events() {
+  if (!engine::OpenGraphics(800, 600, 0, 60, 0)) {
+    Say("OpenGraphics failed");
+    engine::EndProgram();
+  }
+  // After the polled-input hook (priority 0), so it sees what the game sees.
+  engine::AddHookFunction(engine::EmitEventHook(), PrintEvent, nullptr, -1);
+  Say("Ready");
+  for (;;) {
+    engine::WaitSystem();
+    if (engine::KeyHitCount(27)) engine::EndProgram();
+  }
+}
+
+struct TickLog {
+  std::vector<int> times;
+  int inPump = 0;
+};
+TickLog ticks;
+
+ObjectRef RecordTick(int, const ObjectRef& data, const ObjectRef&) {
+  auto event = std::dynamic_pointer_cast<TEvent>(data);
+  if (event && event->id == engine::EventTimerTick) {
+    ticks.times.push_back(engine::MilliClock());
+    if (engine::SystemPumpRunning()) ++ticks.inPump;
+  }
+  return data;
+}
+
+void Timer() {
+  engine::AddHookFunction(engine::EmitEventHook(), RecordTick, nullptr, 0);
+  auto timer = engine::StartTimer(60, nullptr);
+  if (!timer) {
+    Say("StartTimer failed");
+    engine::EndProgram();
+  }
+  // The first ticks may come in a burst while the process settles; measure
+  // 120 after 10.
+  while (ticks.times.size() < 130) engine::AwaitTimer(timer);
+  std::vector<int> intervals;
+  for (size_t i = 11; i < ticks.times.size(); ++i) {
+    intervals.push_back(ticks.times[i] - ticks.times[i - 1]);
+  }
+  std::sort(intervals.begin(), intervals.end());
+  Say("ticks " + std::to_string(ticks.times.size()) + " in-pump " + std::to_string(ticks.inPump) +
+      " median " + std::to_string(intervals[intervals.size() / 2]) + " min " +
+      std::to_string(intervals.front()) + " max " + std::to_string(intervals.back()));
+}
+
+void Crash() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
+void Paths() {
+  Say("AppFile " + engine::AppFile());
+  Say("AppDir " + engine::AppDir());
+  Say("LaunchDir " + engine::LaunchDir());
+  Say("Cwd " + engine::host::WorkingDirectory());
+  Say("Title " + engine::AppTitle());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  return engine::RunProgram(argc, argv, [&] {
+    if (mode == "events") Events();
+    else if (mode == "timer") Timer();
+    else if (mode == "error") throw engine::RuntimeError("Probe error: nothing caught this");
+    else if (mode == "crash") Crash();
+    else if (mode == "paths") Paths();
+    else throw engine::RuntimeError("usage: win_probe events|timer|error|crash|paths");
+  });
+}

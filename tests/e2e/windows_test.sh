@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# End to end on Windows: cross-builds the Windows program (the "windows"
+# preset, mingw-w64) into a folder beside the Linux build and runs it under
+# Wine in a private Xvfb, with a fresh Wine prefix used for every check of
+# this run:
+#   - the unit tests that need no OpenGL, built for Windows, pass;
+#   - win_probe: exact key codes (sided shift, control and alt sent by X key
+#     code), auto-repeat as KeyRepeat, the close request as AppTerminate with
+#     the window kept, Escape ending with 0; the window centred, 800x600,
+#     titled, fixed size without a maximise box; 60 Hz timer ticks 16 ms
+#     apart, all delivered while the main thread pumps; an uncaught runtime
+#     error printing its message and exiting with -1; a crash reported in a
+#     "Windows exception" box and ending with a non-zero code; the working
+#     directory moved to the program's folder;
+#   - climber.exe: the first frame shows the backdrop gradient, the brick
+#     walls and floor and the white player; holding Right moves the player;
+#     Escape ends with 0, and so does the window manager's close request.
+# Usage: windows_test.sh <Linux build folder> (its tests/xtest_key and
+# tests/wm_close send the X input). Exit code 77: skipped, no Wine here.
+set -euo pipefail
+
+build=$(cd "${1:?usage: windows_test.sh <build folder>}" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+win_build=${build}-windows
+xtest_key=$build/tests/xtest_key
+wm_close=$build/tests/wm_close
+
+for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps.sh test installs Wine and mingw-w64)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+prefix_made=
+
+cleanup() {
+  if [[ -n $prefix_made ]]; then
+    WINEPREFIX=$work/prefix timeout 30 wineserver -k 2>/dev/null || true
+  fi
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*.out; do
+    [[ -f $log ]] || continue
+    echo "--- $(basename "$log") ---" >&2
+    tail -n 40 "$log" >&2
+  done
+  exit 1
+}
+
+# --- the Windows build ---------------------------------------------------------
+started=$SECONDS
+(cd "$source_dir" && cmake --preset windows -B "$win_build" >"$work/configure.out" 2>&1) ||
+  fail "configuring the windows preset"
+cmake --build "$win_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "building for Windows"
+echo "Windows build: $((SECONDS - started)) s"
+probe=$win_build/tests/win_probe.exe
+game=$win_build/game/climber.exe
+[[ -x $xtest_key && -x $wm_close ]] || fail "the Linux helpers xtest_key and wm_close are not built in $build"
+
+# --- a private X server and a fresh Wine prefix ------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 200; i++)); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=${HOME:-$work}
+started=$SECONDS
+prefix_made=1
+timeout 180 wineboot -i >"$work/wineboot.out" 2>&1 || fail "wineboot"
+# A crash must end the process, not wait in Wine's crash dialog.
+timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+  >>"$work/wineboot.out" 2>&1 || fail "switching off the crash dialog"
+echo "Wine prefix: $((SECONDS - started)) s"
+
+# Waits (up to 30 s) for a line matching a pattern in a file. Windows
+# programs end their lines with CR LF; the CRs are dropped first.
+expect_line() {
+  local file=$1 pattern=$2
+  for ((i = 0; i < 300; i++)); do
+    tr -d '\r' <"$file" 2>/dev/null | grep -E -- "$pattern" >/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no line matching '$pattern' in $(basename "$file")"
+}
+
+# Waits (up to 30 s) for a visible window with this exact title; prints its id.
+find_window() {
+  local id
+  for ((i = 0; i < 300; i++)); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits (up to 30 s) for a background process of this shell; sets `code` to
+# its exit code.
+await_exit() {
+  local pid=$1
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  code=0
+  wait "$pid" || code=$?
+}
+
+# --- unit tests built for Windows --------------------------------------------
+passed=0
+for test_exe in "$win_build"/tests/*_test.exe; do
+  name=$(basename "$test_exe" .exe)
+  timeout 300 wine "$test_exe" --gtest_brief=1 >"$work/$name.out" 2>&1 ||
+    fail "$name failed under Wine"
+  passed=$((passed + 1))
+done
+((passed > 0)) || fail "no unit tests were built for Windows"
+echo "unit test programs passed under Wine: $passed"
+
+# --- the probe: timer, errors, paths -----------------------------------------
+timeout 60 wine "$probe" timer >"$work/timer.out" 2>&1 || fail "timer probe"
+# 1000 / 60 truncated: 16 ms periods; every tick runs inside the pump.
+expect_line "$work/timer.out" '^ticks 130 in-pump 130 median 16 '
+echo "timer: $(cat "$work/timer.out")"
+
+code=0
+timeout 60 wine "$probe" error >"$work/error.out" 2>&1 || code=$?
+[[ $code -eq 255 ]] || fail "an uncaught runtime error ended with $code, wanted -1 (255)"
+expect_line "$work/error.out" '^Probe error: nothing caught this$'
+
+# Started elsewhere, the program works in its own folder.
+mkdir -p "$work/elsewhere/app"
+cp "$probe" "$work/elsewhere/app/"
+(cd "$work/elsewhere" && timeout 60 wine app/win_probe.exe paths) >"$work/paths.out" 2>&1 ||
+  fail "paths probe"
+expect_line "$work/paths.out" "^AppDir Z:$work/elsewhere/app\$"
+expect_line "$work/paths.out" "^Cwd Z:$work/elsewhere/app\$"
+expect_line "$work/paths.out" "^LaunchDir Z:$work/elsewhere\$"
+expect_line "$work/paths.out" '^Title Ombrix Application$'
+
+# A crash: the reporter's message box, then a non-zero exit code (the
+# access violation's code 0xC0000005, of which the low byte 5 reaches here).
+timeout 60 wine "$probe" crash >"$work/crash.out" 2>&1 &
+crash_pid=$!
+box=$(find_window 'Windows exception') || fail "no 'Windows exception' box after a crash"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+await_exit "$crash_pid"
+[[ $code -eq 5 ]] || fail "a crash ended with $code, wanted 5 (0xC0000005)"
+echo "crash: message box shown, exit code $code"
+
+# --- the probe: window and keys ----------------------------------------------
+timeout 120 wine "$probe" events >"$work/events.out" 2>&1 &
+probe_pid=$!
+expect_line "$work/events.out" '^Ready$'
+window=$(find_window 'Ombrix Application') || fail "no probe window"
+info=$(xwininfo -id "$window")
+# Centred on the 1280x1024 desktop: 640 - 400, 512 - 300.
+grep -q 'Absolute upper-left X:  240' <<<"$info" || fail "window x: $info"
+grep -q 'Absolute upper-left Y:  212' <<<"$info" || fail "window y: $info"
+grep -q 'Width: 800' <<<"$info" || fail "window width: $info"
+grep -q 'Height: 600' <<<"$info" || fail "window height: $info"
+hints=$(xprop -id "$window" WM_NAME WM_NORMAL_HINTS _MOTIF_WM_HINTS)
+grep -q 'WM_NAME(STRING) = "Ombrix Application"' <<<"$hints" || fail "title: $hints"
+grep -q 'minimum size: 800 by 600' <<<"$hints" || fail "not fixed size: $hints"
+grep -q 'maximum size: 800 by 600' <<<"$hints" || fail "not fixed size: $hints"
+# Window functions: move, minimise, close; no resize (2), no maximise (16).
+grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c,' <<<"$hints" || fail "frame: $hints"
+
+xdotool windowfocus --sync "$window"
+# X key codes of the standard keymap, so each key is exactly the one named.
+checks=(
+  'Right|^KeyDown 39$|^KeyUp 39$'
+  'r|^KeyDown 82$|^KeyUp 82$'
+  '50|^KeyDown 160$|^KeyUp 160$'   # left shift
+  '62|^KeyDown 161$|^KeyUp 161$'   # right shift
+  '37|^KeyDown 162$|^KeyUp 162$'   # left control
+  '105|^KeyDown 163$|^KeyUp 163$'  # right control
+  '64|^KeyDown 164$|^KeyUp 164$'   # left alt
+  '108|^KeyDown 165$|^KeyUp 165$'  # right alt
+)
+for check in "${checks[@]}"; do
+  IFS='|' read -r -a parts <<<"$check"
+  "$xtest_key" press "${parts[0]}" || fail "xtest_key ${parts[0]}"
+  for pattern in "${parts[@]:1}"; do expect_line "$work/events.out" "$pattern"; done
+done
+tr -d '\r' <"$work/events.out" | grep -E '^Key(Down|Up) (16|17|18)$' >/dev/null &&
+  fail "a generic modifier code was reported"
+
+# A held key repeats (the X server's auto-repeat starts after 660 ms).
+"$xtest_key" down Right
+sleep 1.5
+"$xtest_key" up Right
+expect_line "$work/events.out" '^KeyRepeat 39$'
+
+# The window manager's close request reaches the program; the window stays.
+"$wm_close" "$window" || fail "wm_close could not send"
+expect_line "$work/events.out" '^AppTerminate 0$'
+sleep 0.3
+kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended on the close request"
+xwininfo -id "$window" >/dev/null 2>&1 || fail "the window went away on the close request"
+
+"$xtest_key" press Escape
+await_exit "$probe_pid"
+[[ $code -eq 0 ]] || fail "Escape ended the probe with $code"
+expect_line "$work/events.out" '^KeyDown 27$'
+echo "probe: window and key codes as expected"
+
+# --- the game -------------------------------------------------------------------
+# The mean brightness (0..1) and the spread of a region WxH+X+Y of a picture.
+mean_of() { /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+spread_of() { /usr/bin/convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:; }
+# The bounding box (WxH+X+Y) of the pure white pixels below the height text.
+white_box() {
+  /usr/bin/convert "$1" -crop 800x560+0+40 +repage -fill black +opaque '#ffffff' -format '%@' info:
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+
+timeout 120 wine "$game" >"$work/game.out" 2>&1 &
+game_pid=$!
+window=$(find_window 'Ombrix Application') || fail "no game window"
+sleep 2
+xdotool windowfocus --sync "$window"
+/usr/bin/import -window "$window" "$work/first.png" || fail "no screenshot"
+# The backdrop runs from dark at the top to light at the bottom of the shaft.
+top=$(mean_of "$work/first.png" 360x40+220+0)
+low=$(mean_of "$work/first.png" 360x40+220+440)
+at_least "$low" "$(awk -v t="$top" 'BEGIN { print t + 0.15 }')" ||
+  fail "no backdrop gradient: top $top, bottom $low"
+# Brick walls at both sides and the floor: textured, not flat.
+for region in 40x500+160+0 40x500+600+0 800x60+0+540; do
+  at_least "$(spread_of "$work/first.png" "$region")" 0.04 || fail "no brick texture in $region"
+done
+first=$(white_box "$work/first.png")
+[[ $first =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no white player: $first"
+first_x=${BASH_REMATCH[3]}
+((BASH_REMATCH[1] >= 10 && BASH_REMATCH[1] <= 30 && BASH_REMATCH[2] >= 10)) ||
+  fail "the player is not a small white square: $first"
+
+"$xtest_key" down Right
+sleep 0.6
+"$xtest_key" up Right
+/usr/bin/import -window "$window" "$work/moved.png" || fail "no screenshot"
+moved=$(white_box "$work/moved.png")
+[[ $moved =~ ^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$ ]] || fail "no white player after moving: $moved"
+((BASH_REMATCH[1] > first_x + 40)) || fail "Right did not move the player: $first, then $moved"
+
+"$xtest_key" press Escape
+await_exit "$game_pid"
+[[ $code -eq 0 ]] || fail "Escape ended the game with $code"
+echo "game: first frame as expected, Right moved the player ($first -> $moved), Escape ended with 0"
+
+timeout 120 wine "$game" >"$work/game-close.out" 2>&1 &
+game_pid=$!
+window=$(find_window 'Ombrix Application') || fail "no game window"
+sleep 1
+"$wm_close" "$window" || fail "wm_close could not send"
+await_exit "$game_pid"
+[[ $code -eq 0 ]] || fail "the close request ended the game with $code"
+echo "game: the close request ended it with 0"
+echo "PASS"
