@@ -8,9 +8,11 @@
 //   error   raises a runtime error that nothing catches
 //   crash   writes through a null pointer
 //   paths   prints the program's process values
+//   fullscreen  opens full screens and prints what came of them
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -101,6 +103,20 @@ void Timer() {
       std::to_string(intervals.front()) + " max " + std::to_string(intervals.back()));
 }
 
+// A full screen of the desktop's size, then the same at 640x480: each either
+// opens (and reports its size) or fails cleanly with the reason.
+void FullScreen() {
+  for (auto [width, height] : {std::pair{1280, 1024}, std::pair{640, 480}}) {
+    auto graphics = engine::OpenGraphics(width, height, 32, 60, 0);
+    Say("FullScreen " + std::to_string(width) + "x" + std::to_string(height) + " " +
+        (graphics ? "open " + std::to_string(engine::CurrentGraphicsWidth()) + "x" +
+                        std::to_string(engine::CurrentGraphicsHeight())
+                  : "failed: " + engine::LastGraphicsError()));
+    if (graphics) engine::FlipGraphics(0);
+    engine::CloseOpenedGraphics();
+  }
+}
+
 void Crash() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
@@ -123,6 +139,7 @@ int main(int argc, char** argv) {
     else if (mode == "timer") Timer();
     else if (mode == "error") throw engine::RuntimeError("Probe error: nothing caught this");
     else if (mode == "crash") Crash();
+    else if (mode == "fullscreen") FullScreen();
     else if (mode == "paths") Paths();
     else throw engine::RuntimeError("usage: win_probe events|timer|error|crash|paths");
   });

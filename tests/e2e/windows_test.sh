@@ -11,7 +11,8 @@
 #     apart, all delivered while the main thread pumps; an uncaught runtime
 #     error printing its message and exiting with -1; a crash reported in a
 #     "Windows exception" box and ending with a non-zero code; the working
-#     directory moved to the program's folder;
+#     directory moved to the program's folder; full screens opening or
+#     failing with the display-mode error;
 #   - climber.exe: the first frame shows the backdrop gradient, the brick
 #     walls and floor and the white player; holding Right moves the player;
 #     Escape ends with 0, and so does the window manager's close request.
@@ -149,6 +150,14 @@ expect_line "$work/paths.out" "^AppDir Z:$work/elsewhere/app\$"
 expect_line "$work/paths.out" "^Cwd Z:$work/elsewhere/app\$"
 expect_line "$work/paths.out" "^LaunchDir Z:$work/elsewhere\$"
 expect_line "$work/paths.out" '^Title Ombrix Application$'
+
+# Full screen: the desktop's own mode opens; a mode the X server cannot
+# switch to fails with the display-mode error instead of opening.
+timeout 60 wine "$probe" fullscreen >"$work/fullscreen.out" 2>&1 || fail "fullscreen probe"
+expect_line "$work/fullscreen.out" '^FullScreen 1280x1024 open 1280x1024$'
+expect_line "$work/fullscreen.out" \
+  '^FullScreen 640x480 (open 640x480|failed: GLGraphicsDriver failed to set display mode)$'
+xwininfo -root | grep -q 'Width: 1280' || fail "the desktop mode was not given back"
 
 # A crash: the reporter's message box, then a non-zero exit code (the
 # access violation's code 0xC0000005, of which the low byte 5 reaches here).
