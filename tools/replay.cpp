@@ -1,0 +1,299 @@
+// climber-replay: runs the real game on the virtual host (virtual clock,
+// scripted keys, OpenGL through SDL's offscreen driver) and records what it
+// presents: a CSV trace of the game state at every present and, on request,
+// PNG screenshots of chosen frames. Two runs with the same clock and script
+// give the same bytes.
+//
+//   climber-replay --clock START --script FILE --flips N
+//                  [--trace FILE.csv] [--png-dir DIR --png-flips LIST]
+//
+// A "flip" is one call of FlipGraphics made by the game: the start-up present
+// is flip 0, then every frame of a round and every pass of the game-over
+// screen. The presents the display makes for itself while opening (clearing
+// both buffers) are not flips. The run stops after N flips (exit code 0, the
+// exit handlers run); it ends earlier, with the program's own exit code, when
+// the script presses Escape or closes the window, or when nothing at all is
+// left to happen. Bad options or an unreadable or malformed script: a message
+// on standard error and exit code 2, before anything runs.
+#include <GL/gl.h>
+#include <png.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "display/graphics.h"
+#include "display/hooks.h"
+#include "display/numbers.h"
+#include "display/program.h"
+#include "game/climber.h"
+#include "game/state.h"
+#include "host/host.h"
+#include "host/virtual/virtual_host.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: climber-replay --clock START --script FILE --flips N\n"
+    "                      [--trace FILE.csv] [--png-dir DIR --png-flips LIST]\n"
+    "  --clock START    virtual clock at start-up, in ms (an int; the game seeds its\n"
+    "                   random generator from it)\n"
+    "  --script FILE    key script: one event a line, '<ms> down|up|press <code>',\n"
+    "                   '<ms> close', '<ms> suspend', '<ms> resume' ('#' comments)\n"
+    "  --flips N        stop after N presents of the game (N >= 1)\n"
+    "  --trace FILE     write the game state at every present as CSV\n"
+    "  --png-dir DIR    write screenshots of the presents listed in --png-flips\n"
+    "  --png-flips LIST comma-separated present indices (0-based, below N)\n";
+
+constexpr const char* kTraceHeader =
+    "flip,clock,screen,RoundTime,ViewBottom,ClimbRate,RowCount,RowColumn,RowWidth,"
+    "NextBlossomTime,PlayerX,PlayerY,PlayerVX,PlayerVY,PlayerAngle,AirFrames,Ledges,Blossoms,"
+    "Seed\n";
+
+struct Options {
+  int clock = 0;
+  std::string script;
+  long long flips = 0;
+  std::string trace;
+  std::string pngDir;
+  std::set<long long> pngFlips;
+};
+
+// A bad command line: the reason, then the usage, exit code 2.
+struct UsageError {
+  std::string reason;
+};
+
+bool ParseInteger(const std::string& text, long long low, long long high, long long* out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  *out = value;
+  return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  bool haveClock = false, havePngFlips = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "-h" || name == "--help") throw UsageError{};
+    if (name != "--clock" && name != "--script" && name != "--flips" && name != "--trace" &&
+        name != "--png-dir" && name != "--png-flips") {
+      throw UsageError{"unknown option '" + name + "'"};
+    }
+    if (i + 1 >= argc) throw UsageError{name + " needs a value"};
+    const std::string value = argv[++i];
+    long long number = 0;
+    if (name == "--clock") {
+      if (!ParseInteger(value, INT_MIN, INT_MAX, &number)) {
+        throw UsageError{"--clock: '" + value + "' is not a 32-bit integer"};
+      }
+      o.clock = static_cast<int>(number);
+      haveClock = true;
+    } else if (name == "--script") {
+      o.script = value;
+    } else if (name == "--flips") {
+      if (!ParseInteger(value, 1, LLONG_MAX, &number)) {
+        throw UsageError{"--flips: '" + value + "' is not a positive integer"};
+      }
+      o.flips = number;
+    } else if (name == "--trace") {
+      o.trace = value;
+    } else if (name == "--png-dir") {
+      o.pngDir = value;
+    } else {  // --png-flips
+      havePngFlips = true;
+      size_t start = 0;
+      for (;;) {
+        const size_t comma = value.find(',', start);
+        const std::string item = value.substr(start, comma - start);
+        if (!ParseInteger(item, 0, LLONG_MAX, &number)) {
+          throw UsageError{"--png-flips: '" + item + "' is not a present index"};
+        }
+        o.pngFlips.insert(number);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    }
+    if (value.empty()) throw UsageError{name + " needs a value"};
+  }
+  if (!haveClock) throw UsageError{"--clock is missing"};
+  if (o.script.empty()) throw UsageError{"--script is missing"};
+  if (o.flips == 0) throw UsageError{"--flips is missing"};
+  if (o.pngDir.empty() != !havePngFlips) {
+    throw UsageError{"--png-dir and --png-flips go together"};
+  }
+  if (!o.pngFlips.empty() && *o.pngFlips.rbegin() >= o.flips) {
+    throw UsageError{"--png-flips: " + std::to_string(*o.pngFlips.rbegin()) +
+                     " is not below --flips " + std::to_string(o.flips)};
+  }
+  return o;
+}
+
+// What the flip hook writes to, for the one run of this process.
+struct Recorder {
+  long long flips = 0;  // the run stops after this many
+  long long next = 0;   // index of the next flip
+  FILE* trace = nullptr;
+  std::string pngDir;
+  std::set<long long> pngFlips;
+};
+
+Recorder& TheRecorder() {
+  static Recorder recorder;
+  return recorder;
+}
+
+const char* ScreenName(game::Screen screen) {
+  switch (screen) {
+    case game::Screen::Start: return "start";
+    case game::Screen::Over: return "over";
+    case game::Screen::Play: return "play";
+  }
+  return "?";
+}
+
+void WriteTraceRow(FILE* file, long long flip) {
+  const game::State& g = game::GameState();
+  std::fprintf(file, "%lld,%d,%s,%.9g,%d,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%d,%d,%d,%d\n",
+               flip, engine::MilliClock(), ScreenName(g.screen), static_cast<double>(g.RoundTime),
+               g.ViewBottom, static_cast<double>(g.ClimbRate), g.RowCount, g.RowColumn,
+               g.RowWidth, static_cast<double>(g.NextBlossomTime), g.PlayerX, g.PlayerY,
+               static_cast<double>(g.PlayerVX), static_cast<double>(g.PlayerVY),
+               static_cast<double>(g.PlayerAngle), g.AirFrames,
+               g.LedgeList ? g.LedgeList->Count() : 0, g.BlossomList ? g.BlossomList->Count() : 0,
+               engine::RandomSeed());
+  if (std::ferror(file)) throw engine::RuntimeError("climber-replay: cannot write the trace");
+}
+
+// Writes the back buffer (the frame about to be presented) as an RGB PNG, top
+// row first.
+void WriteScreenshot(const std::string& path) {
+  const int width = engine::CurrentGraphicsWidth(), height = engine::CurrentGraphicsHeight();
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw engine::RuntimeError("climber-replay: cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    throw engine::RuntimeError("climber-replay: cannot write " + path);
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // OpenGL's rows run bottom to top.
+  for (int y = height - 1; y >= 0; --y) png_write_row(png, &pixels[static_cast<size_t>(y) * width * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) throw engine::RuntimeError("climber-replay: cannot write " + path);
+}
+
+std::string PngName(long long flip) {
+  char name[32];
+  std::snprintf(name, sizeof name, "flip_%06lld.png", flip);
+  return name;
+}
+
+// Runs at the start of every FlipGraphics, before any pacing wait.
+engine::ObjectRef OnFlip(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
+  // The display clears both of its buffers with presents of its own while it
+  // opens; the game starts its frame timer just after the display is open, so
+  // every present from then on is the game's.
+  if (!game::GameState().FrameTimer) return data;
+  Recorder& r = TheRecorder();
+  const long long flip = r.next++;
+  if (r.trace) WriteTraceRow(r.trace, flip);
+  if (r.pngFlips.count(flip)) WriteScreenshot(r.pngDir + "/" + PngName(flip));
+  if (r.next >= r.flips) engine::EndProgram();
+  return data;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: LeakSanitizer's exit-time walk over the dynamic
+// thread-local storage it tracks through __tls_get_addr can crash on the
+// blocks Mesa's dynamically loaded driver leaves (GCC 12, glibc 2.36), which
+// turns a clean run into exit code 1 depending on memory layout. Not tracking
+// them avoids the crash; leaks are still found.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
+int main(int argc, char** argv) {
+  Options options;
+  engine::host::VirtualScript script;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const UsageError& error) {
+    if (!error.reason.empty()) std::fprintf(stderr, "climber-replay: %s\n", error.reason.c_str());
+    std::fputs(kUsage, error.reason.empty() ? stdout : stderr);
+    return error.reason.empty() ? 0 : 2;
+  }
+  try {
+    script = engine::host::LoadVirtualScript(options.script);
+  } catch (const engine::RuntimeError& error) {
+    std::fprintf(stderr, "climber-replay: %s\n", error.what());
+    return 2;
+  }
+
+  // The program's start-up makes its own folder the working directory:
+  // output paths are made absolute first.
+  Recorder& r = TheRecorder();
+  r.flips = options.flips;
+  r.pngFlips = options.pngFlips;
+  std::error_code failed;
+  if (!options.pngDir.empty()) {
+    std::filesystem::create_directories(options.pngDir, failed);
+    r.pngDir = std::filesystem::absolute(options.pngDir, failed).string();
+    if (failed || !std::filesystem::is_directory(r.pngDir)) {
+      std::fprintf(stderr, "climber-replay: cannot make the folder %s\n", options.pngDir.c_str());
+      return 2;
+    }
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> trace(nullptr, &std::fclose);
+  if (!options.trace.empty()) {
+    trace.reset(std::fopen(options.trace.c_str(), "w"));
+    if (!trace) {
+      std::fprintf(stderr, "climber-replay: cannot write %s\n", options.trace.c_str());
+      return 2;
+    }
+    std::fputs(kTraceHeader, trace.get());
+    r.trace = trace.get();
+  }
+
+  engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
+  const int code = engine::RunProgram(argc, argv, [] {
+    engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);
+    game::GameMain();
+  });
+  r.trace = nullptr;
+  if (trace && std::fclose(trace.release()) != 0) {
+    std::fprintf(stderr, "climber-replay: cannot write %s\n", options.trace.c_str());
+    return code != 0 ? code : 1;
+  }
+  if (r.next < r.flips) {
+    std::fprintf(stderr, "climber-replay: the game ended after %lld of %lld presents\n", r.next,
+                 r.flips);
+  }
+  return code;
+}
