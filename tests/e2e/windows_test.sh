@@ -3,7 +3,8 @@
 # preset, mingw-w64) into a folder beside the Linux build and runs it under
 # Wine in a private Xvfb, with a fresh Wine prefix used for every check of
 # this run:
-#   - the unit tests that need no OpenGL, built for Windows, pass;
+#   - the unit tests that need no OpenGL, built for Windows, pass, and so do
+#     the Windows host's own tests (tests/win32, real Win32 calls);
 #   - win_probe: exact key codes (sided shift, control and alt sent by X key
 #     code), auto-repeat as KeyRepeat, the close request as AppTerminate with
 #     the window kept, Escape ending with 0; the window centred, 800x600,
@@ -119,7 +120,7 @@ await_exit() {
   wait "$pid" || code=$?
 }
 
-# --- unit tests built for Windows --------------------------------------------
+# --- unit tests and the Windows host's tests ----------------------------------
 passed=0
 for test_exe in "$win_build"/tests/*_test.exe; do
   name=$(basename "$test_exe" .exe)
