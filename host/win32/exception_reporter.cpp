@@ -51,7 +51,11 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
   MessageBoxA(GetActiveWindow(), name.c_str(), "Windows exception", MB_OK);
   // The exit handlers restore the desktop's display mode and the timer
   // resolution, as a normal end would.
-  RunExitHandlers();
+  try {
+    RunExitHandlers();
+  } catch (...) {
+    // Already ending with a failure; nothing more to report.
+  }
   // The exception code is the exit code, as for any crashed Windows program;
   // a crash must never end with 0, which callers read as success.
   ExitProcess(code ? code : 1);
@@ -59,7 +63,12 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-void InstallExceptionReporter() { SetUnhandledExceptionFilter(ReportException); }
+void InstallExceptionReporter() {
+  // Room on the main thread's stack for the report of a stack overflow.
+  ULONG guarantee = 64 * 1024;
+  SetThreadStackGuarantee(&guarantee);
+  SetUnhandledExceptionFilter(ReportException);
+}
 
 namespace {
 std::string ForwardSlashes(std::string path) {
