@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ class NullFlat2DDriver;
 
 struct DrawCounts {
   long polys = 0, plots = 0, rects = 0, frames = 0, flips = 0, clears = 0;
+  long nonFiniteVertices = 0;  // polygon corners that are NaN or infinite
 };
 
 // A polygon as it reached the driver, in screen coordinates, with the colour
@@ -115,6 +117,7 @@ public:
   int DrawOval(float, float, float, float, float, float) override { return 0; }
   int DrawPoly(const float* xy, int count, float hx, float hy, float ox, float oy) override {
     ++counts.polys;
+    for (int i = 0; i < count; ++i) counts.nonFiniteVertices += !std::isfinite(xy[i]);
     if (keepPolys) {
       RecordedPoly poly{{}, color};
       for (int i = 0; i + 1 < count; i += 2) {

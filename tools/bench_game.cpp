@@ -1,0 +1,249 @@
+// Benchmark of the game: start-up (the texture sheet, the first frame after
+// main), the main thread's time per frame with OpenGL (whatever renderer the
+// machine has; Mesa's llvmpipe here) and with a drawing driver that draws
+// nothing (game logic and the drawing front end alone), what a frame draws,
+// and memory over a long round.
+//
+// It runs the real game on the virtual host, so waiting for the frame timer
+// costs no real time: the time between two presents is the frame's own work.
+// A bot plays from the presents: it holds the arrows in turn, taps the up
+// arrow (as key events) and lifts the player back into view whenever it sinks
+// towards the bottom, so that one round lasts the whole run. Both runs play
+// the same frames.
+//
+// Usage: bench-game [--seconds N]   (round length in game seconds, default 180)
+#include <GL/gl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "display/events.h"
+#include "display/graphics.h"
+#include "display/hooks.h"
+#include "display/program.h"
+#include "game/climber.h"
+#include "game/state.h"
+#include "host/virtual/virtual_host.h"
+#include "tests/game/null_flat2d_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kMainStart = Clock::now();
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct StopRun {};
+
+struct Frame {
+  double ms;  // main-thread time from the previous present to this one
+  int ledges, blossoms;
+  long polys;
+};
+
+struct Run {
+  bool gl = true;
+  float seconds = 180;
+  game::testing::NullFlat2DDriver* nullDriver = nullptr;
+
+  std::vector<Clock::time_point> startPresents;
+  Clock::time_point lastExit{};
+  bool havePrevious = false;
+  double firstFrameAfterMain = 0;
+  long lastPolys = 0;
+  std::vector<Frame> frames;
+  int overScreens = 0;
+  std::string renderer;
+  std::vector<std::pair<int, long>> resident;  // (round second, KiB)
+  int nextSample = 0;
+};
+
+Run* current = nullptr;
+
+void Key(int id, int code) {
+  engine::TEvent::Create(id, nullptr, code, 0, 0, 0, nullptr)->Emit();
+}
+
+// The bot: the same moves at the same frames in every run.
+void Play(int frame) {
+  game::State& g = game::GameState();
+  const int phase = frame % 180;
+  if (phase == 0) {
+    Key(engine::EventKeyUp, 37);
+    Key(engine::EventKeyDown, 39);
+  } else if (phase == 90) {
+    Key(engine::EventKeyUp, 39);
+    Key(engine::EventKeyDown, 37);
+  }
+  if (frame % 45 == 0) {
+    Key(engine::EventKeyDown, 38);
+    Key(engine::EventKeyUp, 38);
+  }
+  if (g.PlayerY > g.ViewBottom - 120) {
+    g.PlayerY = g.ViewBottom - 450;
+    g.PlayerVY = 0;
+  }
+}
+
+engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
+  Run& run = *current;
+  // The frame's drawing is done once OpenGL has finished it (the offscreen
+  // surface's swap does not wait for that, a window's does).
+  if (run.gl) glFinish();
+  const Clock::time_point entry = Clock::now();
+  game::State& g = game::GameState();
+  switch (g.screen) {
+    case game::Screen::Start:
+      run.startPresents.push_back(entry);
+      break;
+    case game::Screen::Over:
+      ++run.overScreens;
+      Key(engine::EventKeyDown, 82);
+      Key(engine::EventKeyUp, 82);
+      break;
+    case game::Screen::Play: {
+      const long polys = run.nullDriver ? run.nullDriver->counts.polys : 0;
+      if (!run.havePrevious) {
+        if (run.gl) {
+          glFinish();
+          if (const auto* name = glGetString(GL_RENDERER)) run.renderer = reinterpret_cast<const char*>(name);
+        }
+        run.firstFrameAfterMain = Ms(Clock::now() - kMainStart);
+      } else {
+        run.frames.push_back(Frame{Ms(entry - run.lastExit), g.LedgeList->Count(),
+                                   g.BlossomList->Count(), polys - run.lastPolys});
+      }
+      run.lastPolys = polys;
+      if (g.RoundTime >= run.nextSample) {
+        run.resident.emplace_back(run.nextSample, ResidentKiB());
+        run.nextSample += 30;
+      }
+      if (g.RoundTime >= run.seconds) throw StopRun{};
+      Play(static_cast<int>(run.frames.size()));
+      break;
+    }
+  }
+  run.havePrevious = run.havePrevious || g.screen == game::Screen::Play;
+  run.lastExit = Clock::now();
+  return data;
+}
+
+void RunGame(Run& run) {
+  engine::ResetModulesForTests();
+  game::ResetGameStateForTests();
+  engine::host::InstallHost(engine::host::MakeVirtualHost(1000000, {}));
+  engine::InitModules();
+  game::testing::NullFlat2DDriver nullDriver;
+  if (!run.gl) {
+    engine::SelectGraphicsDriver(&nullDriver, 2);
+    run.nullDriver = &nullDriver;
+  }
+  current = &run;
+  engine::AddHookFunction(engine::FlipHook(), OnPresent, nullptr, 0);
+  try {
+    game::GameMain();
+  } catch (const StopRun&) {
+  } catch (const engine::ProgramEnd& end) {
+    std::fprintf(stderr, "the game ended early (code %d)\n", end.code);
+  }
+  if (!run.gl && nullDriver.counts.nonFiniteVertices != 0) {
+    std::printf("  NaN or infinite polygon corners: %ld\n", nullDriver.counts.nonFiniteVertices);
+  }
+  game::ResetGameStateForTests();
+  engine::ResetModulesForTests();
+  current = nullptr;
+  run.nullDriver = nullptr;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  return values[index];
+}
+
+void Report(const char* title, const Run& run) {
+  std::vector<double> ms, ledges, blossoms, polys;
+  for (const Frame& f : run.frames) {
+    ms.push_back(f.ms);
+    ledges.push_back(f.ledges);
+    blossoms.push_back(f.blossoms);
+    polys.push_back(static_cast<double>(f.polys));
+  }
+  std::printf("%s: %zu frames of one %.0f s round (game-over screens: %d)\n", title,
+              run.frames.size(), run.seconds, run.overScreens);
+  if (run.startPresents.size() >= 3) {
+    // Presents 1 and 2 end the display's opening; 3 is the game's start-up
+    // present after painting and grabbing the sheet.
+    const double sheet = Ms(run.startPresents[2] - run.startPresents[1]);
+    if (run.gl) {
+      std::printf("  display opened %.1f ms after main; texture sheet painted and grabbed in %.1f ms\n",
+                  Ms(run.startPresents[1] - kMainStart), sheet);
+      std::printf("  first frame drawn %.1f ms after main\n", run.firstFrameAfterMain);
+    } else {
+      std::printf("  texture sheet without drawing (its arithmetic and front-end calls): %.1f ms\n",
+                  sheet);
+    }
+  }
+  std::printf("  frame time ms: median %.3f  p99 %.3f  max %.3f\n", Percentile(ms, 0.5),
+              Percentile(ms, 0.99), Percentile(ms, 1.0));
+  std::printf("  per frame: ledges median %.0f max %.0f; blossoms median %.0f max %.0f",
+              Percentile(ledges, 0.5), Percentile(ledges, 1), Percentile(blossoms, 0.5),
+              Percentile(blossoms, 1));
+  if (!run.gl) {
+    std::printf("; polygons median %.0f max %.0f", Percentile(polys, 0.5), Percentile(polys, 1));
+  }
+  std::printf("\n  resident KiB by round second:");
+  for (const auto& [second, kib] : run.resident) std::printf(" %d:%ld", second, kib);
+  std::printf("\n  peak resident so far: %ld KiB\n", PeakKiB());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  float seconds = 180;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = static_cast<float>(std::atof(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: bench-game [--seconds N]\n");
+      return 2;
+    }
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+  Run gl;
+  gl.seconds = seconds;
+  RunGame(gl);
+  Report("OpenGL", gl);
+  std::printf("  renderer: %s\n", gl.renderer.c_str());
+
+  Run null;
+  null.gl = false;
+  null.seconds = seconds;
+  RunGame(null);
+  Report("No drawing (logic and drawing front end)", null);
+  return 0;
+}
