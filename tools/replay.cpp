@@ -281,6 +281,10 @@ int main(int argc, char** argv) {
     r.trace = trace.get();
   }
 
+  // SDL's video start-up opens D-Bus connections. Run from a terminal with an
+  // X display but no session bus, D-Bus would try to start one through the X
+  // server and leave a buffer behind when that fails; a replay needs no bus.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
   const int code = engine::RunProgram(argc, argv, [] {
     engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# End to end, as a player: climber in a real window under a private Xvfb (no
+# window manager), driven by real key events (xdotool) and checked on
+# screenshots (ImageMagick) where the game is exact: the backdrop, the height
+# text and the player's square on the round's first frames, the square moved
+# right in steps of 4 px, a jump, the blinking game-over screen reached by
+# waiting, R starting the next round, Escape ending with exit code 0; then a
+# close request during play ending a second run with exit code 0.
+#
+# Real windows are not paced to the millisecond: every check polls for a
+# state (with generous time-outs) and compares pictures, never timings. The
+# reference pictures come from climber-replay at the same view position,
+# rendered by the same OpenGL.
+#   play_test.sh <build folder>
+set -uo pipefail
+build=${1:?usage: play_test.sh <build folder>}
+climber=$build/game/climber
+replay=$build/tools/climber-replay
+wm_close=$build/tests/wm_close
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+# Sanitizer builds: LeakSanitizer's exit-time walk over the dynamic TLS that
+# Mesa's driver allocates can crash and turn exit code 0 into 1.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-intercept_tls_get_addr=0}
+
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- climber output ---" >&2
+  cat "$work/game.out" >&2 2>/dev/null
+  # Keep the pictures for a look.
+  local keep=${TMPDIR:-/tmp}/climber-play-test-failure
+  rm -rf "$keep" && cp -r "$work" "$keep" && echo "screenshots kept in $keep" >&2
+  exit 1
+}
+
+# --- picture helpers (ImageMagick) ----------------------------------------
+# A screenshot of the game's window in $work/now.png (named in `file`);
+# keep() copies it under a name of its own.
+shot() {
+  file=$work/now.png
+  /usr/bin/import -window "$window" "$file" 2>/dev/null
+}
+keep() { cp "$file" "$work/$1.png" && echo "$work/$1.png"; }
+pixel() {  # <png> <x> <y> -> "r,g,b"
+  /usr/bin/convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    sed -n '2s/^[^(]*(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p'
+}
+white_box() {  # <png> <x> <y> <w> <h> -> "W H X Y count" of the pure white pixels there
+  /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque white \
+    -format '%@ %[fx:int(mean*w*h+0.5)]' info: 2>/dev/null | tr 'x+' '  '
+}
+white_mask_diff() {  # <png> <png> <x> <y> <w> <h> -> pixels whose whiteness differs
+  local g
+  for g in 1 2; do
+    /usr/bin/convert "${!g}" -crop "$5x$6+$3+$4" +repage -fill black +opaque white \
+      "$work/mask$g.png"
+  done
+  /usr/bin/compare -metric AE "$work/mask1.png" "$work/mask2.png" null: 2>&1
+}
+# The player's square in the shaft (x 200..599): "X Y" of its top-left corner
+# when all of its outline is in sight and upright, else nothing. Plants drawn
+# in front of it may hide inner pixels, so the box decides, not the count.
+player_at() {
+  local w h x y n
+  read -r w h x y n <<<"$(white_box "$1" 200 0 400 600)"
+  [[ $w == 20 && $h == 20 ]] && echo "$((x + 200)) $y"
+}
+# Whether the screenshot shows the game-over screen: walls are drawn up to
+# the top of the view in every frame of a round, while the game-over screen
+# is the bare gradient there.
+is_over() {
+  local open
+  open=$(pixel "$1" 60 40)
+  [[ $open != 255,255,255 && $(pixel "$1" 180 40) == "$open" && $(pixel "$1" 620 40) == "$open" ]]
+}
+you_lost_pixels() { local r; read -r -a r <<<"$(white_box "$1" 80 200 640 140)"; echo "${r[4]:-0}"; }
+
+# --- the window -----------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 200; i++)); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+start_game() {
+  "$climber" >"$work/game.out" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ombrix Application$' | head -n1)
+  [[ -n $window ]] || fail "no window titled 'Ombrix Application'"
+  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+}
+# Waits (up to 60 s) for the game to end and sets `code` to its exit code.
+await_end() {
+  for ((i = 0; i < 600; i++)); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "climber did not end"
+  wait "$game_pid"
+  code=$?
+  game_pid=
+}
+
+start_game
+
+# --- the round's first frames ---------------------------------------------
+# Poll until a frame of the round shows the square at its start (x 300,
+# standing on the floor). The floor's top edge on screen tells how far the
+# view has climbed: screen y = world y + 600 - ViewBottom, the floor's top is
+# world y 500 and the square's top 480.
+first=
+for ((i = 0; i < 120; i++)); do
+  shot || { sleep 0.25; continue; }
+  if ! is_over "$file" && pos=$(player_at "$file") && read -r px py <<<"$pos" && ((px == 300)); then
+    first=$(keep first)
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $first ]] || fail "no frame with the square at its start position"
+view_bottom=$((600 - (py - 480)))
+echo "first frame seen: square at ($px, $py), ViewBottom $view_bottom"
+
+# --- running right: 4 px per frame --------------------------------------
+xdotool keydown Right
+sleep 1
+xdotool keyup Right
+for ((i = 0; i < 40; i++)); do
+  shot && pos=$(player_at "$file") && read -r rx ry <<<"$pos" && break
+  rx=
+  sleep 0.1
+done
+[[ -n $rx ]] || fail "the square is not in sight after running right"
+echo "after holding Right for a second: square at ($rx, $ry)"
+((rx > 300)) || fail "the square did not move right (x $rx)"
+(((rx - 300) % 4 == 0)) || fail "the square moved by $((rx - 300)) px, not whole frames of 4 px"
+
+# --- a jump: the square leaves the floor ----------------------------------
+jumped=
+for ((attempt = 0; attempt < 5; attempt++)); do
+  # Where it stands now (it may have landed on a ledge after a jump).
+  stand=
+  for ((i = 0; i < 40; i++)); do
+    shot && pos=$(player_at "$file") && read -r sx sy <<<"$pos" && { stand=$sy; break; }
+    sleep 0.1
+  done
+  [[ -n $stand ]] || fail "the square is not in sight before jumping"
+  xdotool key Up
+  for ((i = 0; i < 6; i++)); do
+    shot || continue
+    read -r w h x y n <<<"$(white_box "$file" 200 0 400 600)"
+    # A jump rises up to 100 px; the view climbs only a few px meanwhile.
+    if [[ -n $y ]] && ((n > 100 && y + h <= stand + 20 - 30)); then
+      jumped=$(keep jumped)
+      break
+    fi
+  done
+  [[ -n $jumped ]] && break
+done
+[[ -n $jumped ]] || fail "Up did not make the square jump"
+echo "jumped: square seen at y $y (stood at $stand)"
+
+# --- waiting: the view climbs away and the game-over screen blinks -------
+over=
+deadline=$((SECONDS + 150))
+while ((SECONDS < deadline)); do
+  shot && is_over "$file" && { over=$(keep over); break; }
+  sleep 0.2
+done
+[[ -n $over ]] || fail "no game-over screen within 150 s"
+lit= unlit=
+for ((i = 0; i < 60 && (${#lit} == 0 || ${#unlit} == 0); i++)); do
+  shot || continue
+  is_over "$file" || fail "the game-over screen went away without R"
+  if (($(you_lost_pixels "$file") > 5000)); then lit=$(keep lit); else unlit=$(keep unlit); fi
+done
+[[ -n $lit && -n $unlit ]] || fail "\"YOU LOST\" does not blink (lit: ${lit:-never}, unlit: ${unlit:-never})"
+echo "game-over screen: \"YOU LOST\" shown and hidden"
+
+# --- R: the next round ----------------------------------------------------
+xdotool key r
+next=
+for ((i = 0; i < 100; i++)); do
+  shot || continue
+  if ! is_over "$file" && pos=$(player_at "$file") && read -r nx ny <<<"$pos" && ((nx == 300)); then
+    next=$(keep next)
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $next ]] || fail "R did not start a new round with the square at x 300"
+echo "R: new round, square at ($nx, $ny)"
+
+# --- Escape ends the program with exit code 0 ---------------------------
+xdotool key Escape
+await_end
+[[ $code == 0 ]] || fail "exit code $code after Escape"
+echo "Escape: exit code 0"
+
+# --- the pictures against the same frames rendered by climber-replay ------
+# Same clock or not, the backdrop (outside the walls), the height text and
+# the game-over screen depend only on the view's position and the player's.
+: >"$work/empty.script"
+SDL_VIDEODRIVER=offscreen "$replay" --clock 1000 --script "$work/empty.script" --flips 400 \
+  --trace "$work/ref.csv" >/dev/null 2>&1 || fail "climber-replay (trace) failed"
+ref_first=$(awk -F, -v vb="$view_bottom" '$3 == "play" && $5 == vb && $11 == 300 && $12 == 480 { print $1; exit }' "$work/ref.csv")
+ref_unlit=$(awk -F, '$3 == "over" { print $1; exit }' "$work/ref.csv")
+[[ -n $ref_first && -n $ref_unlit ]] || fail "climber-replay: no frame with ViewBottom $view_bottom or no game-over screen"
+ref_lit=$((ref_unlit + 1))
+SDL_VIDEODRIVER=offscreen "$replay" --clock 1000 --script "$work/empty.script" --flips 400 \
+  --png-dir "$work/ref" --png-flips "$ref_first,$ref_unlit,$ref_lit" >/dev/null 2>&1 ||
+  fail "climber-replay (screenshots) failed"
+ref() { printf '%s/ref/flip_%06d.png' "$work" "$1"; }
+
+# The backdrop is the strip tinted by how near the bottom the square is: at
+# these points (clear of walls, vines and floor blossoms) nothing else is drawn.
+for point in "20 20" "60 150" "100 300" "740 60" "700 250" "780 350"; do
+  read -r x y <<<"$point"
+  got=$(pixel "$first" "$x" "$y") want=$(pixel "$(ref "$ref_first")" "$x" "$y")
+  [[ $got == "$want" ]] || fail "backdrop at ($x, $y): $got, expected $want (ViewBottom $view_bottom)"
+done
+# "Height: " in white at the top left, pixel for pixel.
+diff=$(white_mask_diff "$first" "$(ref "$ref_first")" 0 0 64 16)
+[[ $diff == 0 ]] || fail "the \"Height: \" text differs in $diff pixels"
+# The game-over screen: the bare gradient and the large "YOU LOST".
+for point in "20 20" "180 40" "400 150" "760 560"; do
+  read -r x y <<<"$point"
+  got=$(pixel "$unlit" "$x" "$y") want=$(pixel "$(ref "$ref_unlit")" "$x" "$y")
+  [[ $got == "$want" ]] || fail "game-over screen at ($x, $y): $got, expected $want"
+done
+diff=$(white_mask_diff "$lit" "$(ref "$ref_lit")" 80 200 640 140)
+[[ $diff == 0 ]] || fail "\"YOU LOST\" differs in $diff pixels"
+echo "pictures match climber-replay's frames (flips $ref_first, $ref_unlit, $ref_lit)"
+
+# --- a close request during play ends a second run with exit code 0 ------
+start_game
+playing=
+for ((i = 0; i < 120; i++)); do
+  shot && ! is_over "$file" && player_at "$file" >/dev/null && { playing=1; break; }
+  sleep 0.1
+done
+[[ -n $playing ]] || fail "second run: no frame of a round"
+"$wm_close" "$window" || fail "wm_close could not send the close request"
+await_end
+[[ $code == 0 ]] || fail "exit code $code after the close request"
+echo "close request: exit code 0"
+echo "PASS"
