@@ -109,9 +109,6 @@ void Play(int frame) {
 
 engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
   Run& run = *current;
-  // The frame's drawing is done once OpenGL has finished it (the offscreen
-  // surface's swap does not wait for that, a window's does).
-  if (run.gl) glFinish();
   const Clock::time_point entry = Clock::now();
   game::State& g = game::GameState();
   switch (g.screen) {

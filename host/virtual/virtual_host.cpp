@@ -15,6 +15,8 @@
 #ifdef _WIN32
 #include "host/win32/no_gl_windows.h"  // the Windows build has no SDL: no windows
 #else
+#include <GL/gl.h>
+
 #include "host/sdl/gl_windows.h"
 #endif
 #include "host/sdl/key_table.h"
@@ -232,7 +234,15 @@ void VirtualHost::ClientSize(Window* window, int* width, int* height) {
 }
 void VirtualHost::MakeCurrent(Window* window) { state_->windows.MakeCurrent(window); }
 void VirtualHost::SetSwapInterval(int interval) { state_->windows.SetSwapInterval(interval); }
-void VirtualHost::SwapBuffers(Window* window) { state_->windows.SwapBuffers(window); }
+void VirtualHost::SwapBuffers(Window* window) {
+  state_->windows.SwapBuffers(window);
+#ifndef _WIN32
+  // Virtual time never waits, and the offscreen surface's swap neither waits
+  // for the frame nor throttles the next: without this, frames queue up in
+  // the renderer faster than it draws them and memory grows without bound.
+  if (window) glFinish();
+#endif
+}
 std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows.DisplayModes(); }
 void VirtualHost::MoveMouse(int, int) {}  // there is no pointer to move
 
