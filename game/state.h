@@ -17,11 +17,14 @@ struct _B;
 // Which present the game is making: the one after painting the texture sheet
 // at start-up, one of the game-over screen, or a frame of a round.
 enum class Screen { Start, Over, Play };
+// "start", "over" or "play".
+const char* ScreenName(Screen screen);
 
 struct State {
   // Program-wide (read by the ledges and blossoms too).
   int ViewBottom = 0;       // world y of the view's bottom edge
   float RoundTime = 0;      // seconds since the round began
+  // Null until start-up has made them (after the start-up present).
   std::shared_ptr<engine::TList<_R>> LedgeList;    // walls, floor and rows, in creation order
   std::shared_ptr<engine::TList<_B>> BlossomList;  // in creation order
   std::shared_ptr<_R> LeftWall, RightWall;
