@@ -154,19 +154,10 @@ Recorder& TheRecorder() {
   return recorder;
 }
 
-const char* ScreenName(game::Screen screen) {
-  switch (screen) {
-    case game::Screen::Start: return "start";
-    case game::Screen::Over: return "over";
-    case game::Screen::Play: return "play";
-  }
-  return "?";
-}
-
 void WriteTraceRow(FILE* file, long long flip) {
   const game::State& g = game::GameState();
   std::fprintf(file, "%lld,%d,%s,%.9g,%d,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%d,%d,%d,%d\n",
-               flip, engine::MilliClock(), ScreenName(g.screen), static_cast<double>(g.RoundTime),
+               flip, engine::MilliClock(), game::ScreenName(g.screen), static_cast<double>(g.RoundTime),
                g.ViewBottom, static_cast<double>(g.ClimbRate), g.RowCount, g.RowColumn,
                g.RowWidth, static_cast<double>(g.NextBlossomTime), g.PlayerX, g.PlayerY,
                static_cast<double>(g.PlayerVX), static_cast<double>(g.PlayerVY),
