@@ -13,6 +13,15 @@ std::unique_ptr<State>& StatePointer() {
 }
 }  // namespace
 
+const char* ScreenName(Screen screen) {
+  switch (screen) {
+    case Screen::Start: return "start";
+    case Screen::Over: return "over";
+    case Screen::Play: return "play";
+  }
+  return "";
+}
+
 State& GameState() { return *StatePointer(); }
 
 void ResetGameStateForTests() { StatePointer() = std::make_unique<State>(); }

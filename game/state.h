@@ -17,6 +17,8 @@ struct _B;
 // Which present the game is making: the one after painting the texture sheet
 // at start-up, one of the game-over screen, or a frame of a round.
 enum class Screen { Start, Over, Play };
+// "start", "over" or "play".
+const char* ScreenName(Screen screen);
 
 struct State {
   // Program-wide (read by the ledges and blossoms too).
