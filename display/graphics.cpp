@@ -268,6 +268,8 @@ void InitGraphicsModule() {
   SelectGraphicsDriver(GLGraphicsDriver(), GraphicsBackBuffer);
 }
 
+void SetGraphicsSeqForTests(int seq) { Module().seq = seq; }
+
 void ResetGraphicsForTests() {
   auto& m = Module();
   m.current = nullptr;

@@ -85,5 +85,7 @@ void InitGraphicsModule();
 
 // Closes every display and puts the module back to its start (tests).
 void ResetGraphicsForTests();
+// Sets the graphics sequence number, to test its wrap (tests).
+void SetGraphicsSeqForTests(int seq);
 
 }  // namespace engine
