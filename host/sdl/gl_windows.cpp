@@ -93,6 +93,17 @@ bool GlWindows::StartVideo(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return video_ = true;
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (defaultVideoDriver_ && (!chosen || !*chosen)) SDL_SetHint(SDL_HINT_VIDEODRIVER, defaultVideoDriver_);
+  // With nothing to show a window on, SDL would quietly fall back to its
+  // offscreen driver and the program would run unseen; those drivers are
+  // only used when asked for by name.
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!defaultVideoDriver_ && !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   // The hosts handle Ctrl+C themselves, and full screen follows the focus
   // under our control (FocusLost / FocusGained).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
