@@ -13,6 +13,7 @@
 //
 // Usage: bench-game [--seconds N]   (round length in game seconds, default 180)
 #include <GL/gl.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +43,14 @@ const Clock::time_point kMainStart = Clock::now();
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time used so far by this thread or by the whole process, in ms: work
+// that other programs on a busy machine do not inflate.
+double CpuMs(clockid_t which) {
+  timespec t{};
+  clock_gettime(which, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
@@ -59,6 +68,7 @@ struct StopRun {};
 
 struct Frame {
   double ms;  // main-thread time from the previous present to this one
+  double threadCpuMs, processCpuMs;  // CPU time over the same stretch
   int ledges, blossoms;
   long polys;
 };
@@ -70,6 +80,7 @@ struct Run {
 
   std::vector<Clock::time_point> startPresents;
   Clock::time_point lastExit{};
+  double lastThreadCpu = 0, lastProcessCpu = 0;
   bool havePrevious = false;
   double firstFrameAfterMain = 0;
   long lastPolys = 0;
@@ -110,6 +121,8 @@ void Play(int frame) {
 engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
   Run& run = *current;
   const Clock::time_point entry = Clock::now();
+  const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  const double processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   game::State& g = game::GameState();
   switch (g.screen) {
     case game::Screen::Start:
@@ -129,7 +142,8 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
         }
         run.firstFrameAfterMain = Ms(Clock::now() - kMainStart);
       } else {
-        run.frames.push_back(Frame{Ms(entry - run.lastExit), g.LedgeList->Count(),
+        run.frames.push_back(Frame{Ms(entry - run.lastExit), threadCpu - run.lastThreadCpu,
+                                   processCpu - run.lastProcessCpu, g.LedgeList->Count(),
                                    g.BlossomList->Count(), polys - run.lastPolys});
       }
       run.lastPolys = polys;
@@ -143,6 +157,8 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
     }
   }
   run.havePrevious = run.havePrevious || g.screen == game::Screen::Play;
+  run.lastThreadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  run.lastProcessCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   run.lastExit = Clock::now();
   return data;
 }
@@ -182,9 +198,11 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void Report(const char* title, const Run& run) {
-  std::vector<double> ms, ledges, blossoms, polys;
+  std::vector<double> ms, threadCpu, processCpu, ledges, blossoms, polys;
   for (const Frame& f : run.frames) {
     ms.push_back(f.ms);
+    threadCpu.push_back(f.threadCpuMs);
+    processCpu.push_back(f.processCpuMs);
     ledges.push_back(f.ledges);
     blossoms.push_back(f.blossoms);
     polys.push_back(static_cast<double>(f.polys));
@@ -204,8 +222,13 @@ void Report(const char* title, const Run& run) {
                   sheet);
     }
   }
-  std::printf("  frame time ms: median %.3f  p99 %.3f  max %.3f\n", Percentile(ms, 0.5),
-              Percentile(ms, 0.99), Percentile(ms, 1.0));
+  auto line = [](const char* what, const std::vector<double>& v) {
+    std::printf("  %s ms: median %.3f  p99 %.3f  max %.3f\n", what, Percentile(v, 0.5),
+                Percentile(v, 0.99), Percentile(v, 1.0));
+  };
+  line("frame time (wall)", ms);
+  line("main thread CPU per frame", threadCpu);
+  if (run.gl) line("process CPU per frame (renderer threads included)", processCpu);
   std::printf("  per frame: ledges median %.0f max %.0f; blossoms median %.0f max %.0f",
               Percentile(ledges, 0.5), Percentile(ledges, 1), Percentile(blossoms, 0.5),
               Percentile(blossoms, 1));
