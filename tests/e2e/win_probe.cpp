@@ -3,8 +3,9 @@
 //   events  opens an 800x600 window and prints one line per key, close and
 //           focus event that reaches the emit-event chain ("KeyDown 160",
 //           "KeyRepeat 39", "AppTerminate 0", ...); Escape ends it (exit 0)
-//   timer   counts 120 ticks of a 60 Hz timer and prints the median interval
-//           between them and how many arrived while the main thread pumped
+//   timer   counts the ticks of a 60 Hz timer and prints the period and the
+//           median interval between them and how many arrived while the main
+//           thread pumped
 //   error   raises a runtime error that nothing catches
 //   crash   writes through a null pointer
 //   paths   prints the program's process values
@@ -97,9 +98,15 @@ void Timer() {
   for (size_t i = 11; i < ticks.times.size(); ++i) {
     intervals.push_back(ticks.times[i] - ticks.times[i - 1]);
   }
+  // The period over all of them, rounded to whole milliseconds: a late
+  // delivery shifts only the two intervals around it, not the sum.
+  const int span = ticks.times.back() - ticks.times[10];
+  const int count = static_cast<int>(intervals.size());
+  const int period = (span + count / 2) / count;
   std::sort(intervals.begin(), intervals.end());
   Say("ticks " + std::to_string(ticks.times.size()) + " in-pump " + std::to_string(ticks.inPump) +
-      " median " + std::to_string(intervals[intervals.size() / 2]) + " min " +
+      " period " + std::to_string(period) + " median " +
+      std::to_string(intervals[intervals.size() / 2]) + " min " +
       std::to_string(intervals.front()) + " max " + std::to_string(intervals.back()));
 }
 

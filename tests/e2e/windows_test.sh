@@ -133,8 +133,11 @@ echo "unit test programs passed under Wine: $passed"
 
 # --- the probe: timer, errors, paths -----------------------------------------
 timeout 60 wine "$probe" timer >"$work/timer.out" 2>&1 || fail "timer probe"
-# 1000 / 60 truncated: 16 ms periods; every tick runs inside the pump.
-expect_line "$work/timer.out" '^ticks 130 in-pump 130 median 16 '
+# 1000 / 60 truncated: 16 ms periods (not 16.67); every tick runs inside the
+# pump. The period is the rounded mean over 119 intervals, which a busy
+# machine's late deliveries do not move; the median is shown.
+expect_line "$work/timer.out" '^ticks 130 in-pump 130 period 16 median '
+
 echo "timer: $(cat "$work/timer.out")"
 
 code=0
