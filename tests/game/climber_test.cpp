@@ -205,6 +205,32 @@ TEST(Climber, EscapeEndsTheGameOverScreenWithinOnePassAndACloseRequestWaitsForR)
   }
 }
 
+// PlayerY 1 stands for "no round yet": a round lost with it goes straight to
+// the next round, without the game-over screen.
+TEST(Climber, ARoundLostWithPlayerYOneSkipsTheGameOverScreen) {
+  int plays = 0, overs = 0;
+  const auto result = RunGame(1000, "", [&](const Present& p) {
+    State& g = GameState();
+    if (p.screen == Screen::Over) {
+      ++overs;
+      return false;
+    }
+    if (p.screen != Screen::Play) return true;
+    ++plays;
+    if (plays == 30) {
+      g.ViewBottom = 0;
+      g.PlayerY = 1;
+    }
+    if (plays == 31) {
+      EXPECT_EQ(g.RoundTime, 0) << "a new round began";
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(result.how, Ended::Stopped) << result.error;
+  EXPECT_EQ(overs, 0);
+}
+
 // The two images hold the painted picture, and the left wall shows the
 // brick image in grey 128.
 void CheckStartUpPictures(const State& g) {
