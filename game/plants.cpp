@@ -29,12 +29,12 @@ void DrawScenery() {
   for (float p = 0; p <= 1; p = p + 1) {
     engine::SetColor(64, FloatToInt(128 + 64.0 * p), 32);
     DrawBlossoms(static_cast<float>(0.1 - 0.05 * p));
-    const float grown = static_cast<float>(static_cast<double>(g.RoundTime) * g.ClimbRate);
+    const double grown = static_cast<double>(g.RoundTime) * g.ClimbRate;
     const float thickness = static_cast<float>(6 - 2.5 * p);
-    DrawVine(180, 500, 25, static_cast<float>(50.0 + grown), thickness);
-    DrawVine(620, 500, 25, static_cast<float>(50.0 + grown), thickness);
+    DrawVine(180, 500, 25, static_cast<float>(50 + grown), thickness);
+    DrawVine(620, 500, 25, static_cast<float>(50 + grown), thickness);
     for (int i = 0; i < 8; ++i) {
-      DrawStem(static_cast<float>(250 + 40 * i), 500, 20, grown, g.StemShapes[i][0],
+      DrawStem(static_cast<float>(250 + 40 * i), 500, 20, static_cast<float>(grown), g.StemShapes[i][0],
                g.StemShapes[i][1], static_cast<float>(400 * i), static_cast<float>(5 - 3.5 * p));
     }
   }
