@@ -49,8 +49,8 @@ void DrawBlossom(float x, float y, float radius, float growth, float angle, floa
 void DrawBlossoms(float width) {
   State& g = GameState();
   for (const auto& b : *g.BlossomList) {
-    const float growth =
-        static_cast<float>(b->U * (1 - engine::Exp((static_cast<double>(b->N) - g.RoundTime) * 0.8)));
+    const float growth = static_cast<float>(
+        b->U * (1 - engine::Exp((static_cast<double>(b->N) - g.RoundTime) * 0.8)));
     DrawBlossom(b->X, b->Y, b->S, growth, b->A, width);
     if (static_cast<double>(b->Y) - b->S > g.ViewBottom) g.BlossomList->Remove(b);
   }

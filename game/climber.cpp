@@ -15,8 +15,8 @@
 #include "draw/image.h"
 #include "game/blossoms.h"
 #include "game/ledges.h"
-#include "game/player.h"
 #include "game/plants.h"
+#include "game/player.h"
 #include "game/state.h"
 #include "game/textures.h"
 
@@ -29,7 +29,8 @@ std::u16string Text(const std::string& ascii) { return {ascii.begin(), ascii.end
 
 // Clock difference with wrap-around, as the millisecond clock wraps.
 int ClockSince(int start) {
-  return static_cast<int>(static_cast<uint32_t>(engine::MilliClock()) - static_cast<uint32_t>(start));
+  return static_cast<int>(static_cast<uint32_t>(engine::MilliClock()) -
+                          static_cast<uint32_t>(start));
 }
 
 void Present(Screen screen, int sync) {
@@ -128,8 +129,8 @@ void RunFrame() {
   }
 
   g.RoundTime = static_cast<float>(ClockSince(g.RoundStart) * 0.001);
-  g.ViewBottom = engine::FloatToInt(
-      600 - static_cast<double>(g.RoundTime) * g.ClimbRate * (1 - engine::Exp(-0.1 * g.RoundTime)));
+  g.ViewBottom = engine::FloatToInt(600 - static_cast<double>(g.RoundTime) * g.ClimbRate *
+                                              (1 - engine::Exp(-0.1 * g.RoundTime)));
   g.LeftWall->Y1 = g.ViewBottom - 600;
   g.RightWall->Y1 = g.ViewBottom - 600;
   // Rows are made until the next would lie 100 px or more above the view.

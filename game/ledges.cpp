@@ -52,7 +52,8 @@ int _R::Draw() {
   State& g = GameState();
   for (const auto& ledge : *g.LedgeList) {
     // A touched crumbling ledge keeps the removal time it had when touched.
-    if (!(ledge->Z != 0 && (ledge->E & kCrumbling) != 0)) ledge->P = static_cast<float>(g.RoundTime + 2.0);
+    if (!(ledge->Z != 0 && (ledge->E & kCrumbling) != 0))
+      ledge->P = static_cast<float>(g.RoundTime + 2.0);
     // In single precision, so that the phase of a ledge that is not crumbling
     // is exactly 0 and its alpha exactly 1.
     const float phase = 2.0f + g.RoundTime - ledge->P;

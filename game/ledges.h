@@ -17,10 +17,10 @@ constexpr int kDrifting = 2;
 // std::make_shared, since _C hands the ledge itself to the list.
 struct _R : engine::TObject, std::enable_shared_from_this<_R> {
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // left, top, right (X1 + w), bottom (Y1 + h)
-  float P = 0;  // RoundTime after which the ledge is removed
-  int Z = 0;    // 1 once Coll has reported a contact
-  int E = 0;    // effect flags
-  int VX = 0;   // drift in pixels per frame
+  float P = 0;                         // RoundTime after which the ledge is removed
+  int Z = 0;                           // 1 once Coll has reported a contact
+  int E = 0;                           // effect flags
+  int VX = 0;                          // drift in pixels per frame
 
   // Contact with the box from (x1, y1) to (x2, y2), right and bottom edges
   // excluded; a box whose top edge meets this ledge's bottom edge counts. The

@@ -34,8 +34,9 @@ void DrawScenery() {
     DrawVine(180, 500, 25, static_cast<float>(50 + grown), thickness);
     DrawVine(620, 500, 25, static_cast<float>(50 + grown), thickness);
     for (int i = 0; i < 8; ++i) {
-      DrawStem(static_cast<float>(250 + 40 * i), 500, 20, static_cast<float>(grown), g.StemShapes[i][0],
-               g.StemShapes[i][1], static_cast<float>(400 * i), static_cast<float>(5 - 3.5 * p));
+      DrawStem(static_cast<float>(250 + 40 * i), 500, 20, static_cast<float>(grown),
+               g.StemShapes[i][0], g.StemShapes[i][1], static_cast<float>(400 * i),
+               static_cast<float>(5 - 3.5 * p));
     }
   }
 }

@@ -22,21 +22,21 @@ const char* ScreenName(Screen screen);
 
 struct State {
   // Program-wide (read by the ledges and blossoms too).
-  int ViewBottom = 0;       // world y of the view's bottom edge
-  float RoundTime = 0;      // seconds since the round began
+  int ViewBottom = 0;   // world y of the view's bottom edge
+  float RoundTime = 0;  // seconds since the round began
   // Null until start-up has made them (after the start-up present).
   std::shared_ptr<engine::TList<_R>> LedgeList;    // walls, floor and rows, in creation order
   std::shared_ptr<engine::TList<_B>> BlossomList;  // in creation order
   std::shared_ptr<_R> LeftWall, RightWall;
-  engine::ImageRef TileImage;   // 300x300 brick texture
-  engine::ImageRef StripImage;  // 100x600 blue-to-white gradient
+  engine::ImageRef TileImage;       // 300x300 brick texture
+  engine::ImageRef StripImage;      // 100x600 blue-to-white gradient
   int RowColumn = 2, RowWidth = 2;  // random walk of the row generator
 
   // The main routine's own.
   std::shared_ptr<engine::TTimer> FrameTimer;
-  int RoundStart = 0;        // clock value when the round began
-  float ClimbRate = 50.0f;   // grows by 0.01 every frame
-  int RowCount = 0;          // ledge rows made in this round
+  int RoundStart = 0;       // clock value when the round began
+  float ClimbRate = 50.0f;  // grows by 0.01 every frame
+  int RowCount = 0;         // ledge rows made in this round
   float NextBlossomTime = 0;
 
   // The player. PlayerY 1 stands for: no round played yet.

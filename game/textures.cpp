@@ -69,8 +69,8 @@ float BrickRelief(float x, float y, double wave) {
   const float along = static_cast<float>(Abs(engine::FloatMod(16.0 * y, 200) - 100) / 512);
   const float ex = static_cast<float>(MaxFloat(across - 0.3, 0));
   const float ey = static_cast<float>(MaxFloat(along - 0.1, 0));
-  const float bevel = static_cast<float>(
-      MaxFloat(0.1 - engine::Sqrt(engine::Pow(ex, 2) + engine::Pow(ey, 2)), 0));
+  const float bevel =
+      static_cast<float>(MaxFloat(0.1 - engine::Sqrt(engine::Pow(ex, 2) + engine::Pow(ey, 2)), 0));
   const float h = static_cast<float>(0.1 * wave + bevel * 10.0 * 0.9);
   return static_cast<float>(engine::MinFloat(h, 1));
 }
@@ -79,10 +79,10 @@ float BrickRelief(float x, float y, double wave) {
 void ShadeBrickPixel(float dx, float dy, double veinWave, int* red, int* green, int* blue) {
   // Cosine between the surface normal (-dx, -dy, 1) and the light from the
   // upper left, (-1, -1, 1) / sqrt(3), plus ambient light.
-  const float light = static_cast<float>((1 / engine::Sqrt(3)) * (static_cast<double>(dx) + dy + 1) /
-                                             engine::Sqrt(static_cast<double>(dx) * dx +
-                                                          static_cast<double>(dy) * dy + 1) +
-                                         0.2);
+  const float light = static_cast<float>(
+      (1 / engine::Sqrt(3)) * (static_cast<double>(dx) + dy + 1) /
+          engine::Sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + 1) +
+      0.2);
   const float vein = static_cast<float>(MaxFloat(0.5 - Abs(veinWave), 0));
   const float grey = static_cast<float>(light * 255.0);
   const double base = static_cast<double>(grey) * (1.0 - vein);
@@ -153,8 +153,7 @@ void PaintTextureSheet() {
 
 void DrawBackdrop() {
   const State& g = GameState();
-  const float t =
-      static_cast<float>(engine::MinFloat(1 + (g.PlayerY - g.ViewBottom) / 600.0, 1));
+  const float t = static_cast<float>(engine::MinFloat(1 + (g.PlayerY - g.ViewBottom) / 600.0, 1));
   const int tint = FloatToInt(255 - 128.0 * t);
   engine::SetColor(tint, 255, tint);
   engine::DrawImageTiled(g.StripImage, 0, static_cast<float>(g.ViewBottom - 600), 0);

@@ -13,8 +13,8 @@
 //
 // Usage: bench-game [--seconds N]   (round length in game seconds, default 180)
 #include <GL/gl.h>
-#include <time.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ long PeakKiB() {
 struct StopRun {};
 
 struct Frame {
-  double ms;  // main-thread time from the previous present to this one
+  double ms;                         // main-thread time from the previous present to this one
   double threadCpuMs, processCpuMs;  // CPU time over the same stretch
   int ledges, blossoms;
   long polys;
@@ -93,9 +93,7 @@ struct Run {
 
 Run* current = nullptr;
 
-void Key(int id, int code) {
-  engine::TEvent::Create(id, nullptr, code, 0, 0, 0, nullptr)->Emit();
-}
+void Key(int id, int code) { engine::TEvent::Create(id, nullptr, code, 0, 0, 0, nullptr)->Emit(); }
 
 // The bot: the same moves at the same frames in every run.
 void Play(int frame) {
@@ -138,7 +136,8 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
       if (!run.havePrevious) {
         if (run.gl) {
           glFinish();
-          if (const auto* name = glGetString(GL_RENDERER)) run.renderer = reinterpret_cast<const char*>(name);
+          if (const auto* name = glGetString(GL_RENDERER))
+            run.renderer = reinterpret_cast<const char*>(name);
         }
         run.firstFrameAfterMain = Ms(Clock::now() - kMainStart);
       } else {
@@ -193,7 +192,8 @@ void RunGame(Run& run) {
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  const size_t index =
+      std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
   return values[index];
 }
 
@@ -214,8 +214,9 @@ void Report(const char* title, const Run& run) {
     // present after painting and grabbing the sheet.
     const double sheet = Ms(run.startPresents[2] - run.startPresents[1]);
     if (run.gl) {
-      std::printf("  display opened %.1f ms after main; texture sheet painted and grabbed in %.1f ms\n",
-                  Ms(run.startPresents[1] - kMainStart), sheet);
+      std::printf(
+          "  display opened %.1f ms after main; texture sheet painted and grabbed in %.1f ms\n",
+          Ms(run.startPresents[1] - kMainStart), sheet);
       std::printf("  first frame drawn %.1f ms after main\n", run.firstFrameAfterMain);
     } else {
       std::printf("  texture sheet without drawing (its arithmetic and front-end calls): %.1f ms\n",

@@ -1,9 +1,8 @@
 // The game in virtual time with the real renderer: rounds, the lose test, the
 // game-over screen and what carries over to the next round; the start-up
 // pictures; and pixels of chosen frames.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +64,8 @@ TEST(Climber, ARoundItsGameOverScreenAndTheNextRound) {
       stage = Stage::Over;
       // "YOU LOST" blinks: absent on the first pass, then every second pass.
       const bool shown = overPasses % 2 == 1;
-      EXPECT_EQ(WhiteMask(80, 200, 640, 140), shown ? TextMask("YOU LOST", 10, 640, 140)
-                                                    : std::vector<bool>(640 * 140))
+      EXPECT_EQ(WhiteMask(80, 200, 640, 140),
+                shown ? TextMask("YOU LOST", 10, 640, 140) : std::vector<bool>(640 * 140))
           << "pass " << overPasses;
       const std::string reached = "You reached: " + std::to_string(lostHeight) + "m";
       const int w = static_cast<int>(reached.size()) * 16;
@@ -281,7 +280,9 @@ TEST(Climber, PicturesAndPixels) {
     int playerY;
     Rgb expected;
   };
-  const Tint tints[] = {{600, {127, 255, 127}}, {300, {191, 255, 191}}, {0, {255, 255, 255}},
+  const Tint tints[] = {{600, {127, 255, 127}},
+                        {300, {191, 255, 191}},
+                        {0, {255, 255, 255}},
                         {-200, {255, 255, 255}}};
 
   const auto result = RunGame(5000, "", [&](const Present& p) {

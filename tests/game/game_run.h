@@ -40,8 +40,8 @@ enum class Ended { Stopped, ProgramEnded, Failed };
 
 struct RunResult {
   Ended how = Ended::Failed;
-  int code = 0;        // ProgramEnded: the exit code
-  std::string error;   // Failed: the error's text
+  int code = 0;       // ProgramEnded: the exit code
+  std::string error;  // Failed: the error's text
   int presents = 0;
 };
 

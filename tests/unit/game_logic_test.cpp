@@ -17,8 +17,8 @@
 #include "game/blossoms.h"
 #include "game/ledges.h"
 #include "game/null_flat2d_driver.h"
-#include "game/player.h"
 #include "game/plants.h"
+#include "game/player.h"
 #include "game/state.h"
 #include "game/textures.h"
 
@@ -92,10 +92,14 @@ TEST_F(GameLogic, CollCountsTheBottomEdgeButNotTheTopOrTheSides) {
   };
   // The ledge spans x 100..150, y 100..110; the box is 20 x 20.
   const Case cases[] = {
-      {"resting on top", 110, 80, 0},       {"one pixel into the top", 110, 81, 1},
-      {"top edge at the bottom edge", 110, 110, 1}, {"one pixel below", 110, 111, 0},
-      {"touching the left side", 80, 95, 0}, {"touching the right side", 150, 95, 0},
-      {"one pixel into the left", 81, 95, 1}, {"one pixel into the right", 149, 95, 1},
+      {"resting on top", 110, 80, 0},
+      {"one pixel into the top", 110, 81, 1},
+      {"top edge at the bottom edge", 110, 110, 1},
+      {"one pixel below", 110, 111, 0},
+      {"touching the left side", 80, 95, 0},
+      {"touching the right side", 150, 95, 0},
+      {"one pixel into the left", 81, 95, 1},
+      {"one pixel into the right", 149, 95, 1},
   };
   for (const Case& c : cases) {
     _R ledge;
@@ -279,7 +283,8 @@ TEST_F(GameLogic, AddLedgeRowDrawsInOrderFromTheTierTables) {
       const int newWidth =
           std::min(std::max(width + 1 - 2 * engine::RandomInt(0, 1), 1), RowWidthMax[tier]);
       const int step = engine::RandomInt(1, newWidth + 1);
-      const int newColumn = std::min(std::max(column + step * (1 - 2 * engine::RandomInt(0, 1)), 1), 7);
+      const int newColumn =
+          std::min(std::max(column + step * (1 - 2 * engine::RandomInt(0, 1)), 1), 7);
 
       engine::SeedRandom(seed);
       AddLedgeRow();
