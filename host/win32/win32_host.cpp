@@ -364,6 +364,9 @@ public:
   }
 
   ~Win32Host() override {
+    // The display layer may be gone already (the end of the process): the
+    // windows closed here report nothing.
+    state_.handler = nullptr;
     for (auto& timer : state_.timers) timeKillEvent(timer.first);
     state_.timers.clear();
     SetStopWaker(nullptr);

@@ -65,6 +65,13 @@ cmake --build "$win_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "buildi
 echo "Windows build: $((SECONDS - started)) s"
 probe=$win_build/tests/win_probe.exe
 game=$win_build/game/climber.exe
+# A window program that needs only the system's DLLs (a dynamically linked
+# C++ runtime or thread library would keep it from starting elsewhere).
+kind=$(file "$game")
+[[ $kind == *"PE32+ executable (GUI) x86-64"* ]] || fail "climber.exe: $kind"
+dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | xargs)
+[[ " $dlls " == *" opengl32.dll "* && ! " $dlls " =~ \ (lib|sdl) ]] ||
+  fail "climber.exe needs DLLs that are not the system's: $dlls"
 [[ -x $xtest_key && -x $wm_close ]] || fail "the Linux helpers xtest_key and wm_close are not built in $build"
 
 # --- a private X server and a fresh Wine prefix ------------------------------
@@ -161,7 +168,7 @@ timeout 60 wine "$probe" fullscreen >"$work/fullscreen.out" 2>&1 || fail "fullsc
 expect_line "$work/fullscreen.out" '^FullScreen 1280x1024 open 1280x1024$'
 expect_line "$work/fullscreen.out" \
   '^FullScreen 640x480 (open 640x480|failed: GLGraphicsDriver failed to set display mode)$'
-xwininfo -root | grep -q 'Width: 1280' || fail "the desktop mode was not given back"
+grep -q 'Width: 1280' <<<"$(xwininfo -root)" || fail "the desktop mode was not given back"
 
 # A crash: the reporter's message box, then a non-zero exit code (the
 # access violation's code 0xC0000005, of which the low byte 5 reaches here).
