@@ -329,7 +329,9 @@ bool TakenByDialog(MSG& message) {
   if (!message.hwnd || !IsTabStopChild(message.hwnd)) return false;
   HWND parent = GetParent(message.hwnd);
   while (parent && IsTabStopChild(parent)) parent = GetParent(parent);
-  return parent && IsDialogMessageA(parent, &message);
+  if (!parent) return false;
+  return state && state->wide ? IsDialogMessageW(parent, &message)
+                              : IsDialogMessageA(parent, &message);
 }
 
 std::wstring Widen(const std::string& text) {
@@ -514,12 +516,18 @@ public:
 
   void Pump() override {
     ThrowIfStopRequested();
+    // With the wide-character interface the messages are taken out wide too:
+    // taken out as ANSI, a typed character outside the ANSI code page would
+    // reach the window as '?'.
+    const bool wide = state_.wide;
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (wide ? PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)
+                : PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       RethrowPending();  // from a posted call the hook ran
       if (!TakenByDialog(message)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        if (wide) DispatchMessageW(&message);
+        else DispatchMessageA(&message);
       }
       RethrowPending();
       ThrowIfStopRequested();

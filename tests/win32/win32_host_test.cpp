@@ -184,6 +184,19 @@ TEST_F(Win32HostTest, TheWindowProcedureAnswersAndReportsMessages) {
   EXPECT_EQ(messages_[4].character, 0x263A);
 }
 
+TEST_F(Win32HostTest, TypedCharactersReachThePumpsHandlerAsUtf16Units) {
+  HWND hwnd = Open();
+  for (WPARAM unit : {WPARAM{'a'}, WPARAM{0xE9}, WPARAM{0x263A}, WPARAM{0xD83D}, WPARAM{0xDE00}}) {
+    PostMessageW(hwnd, WM_CHAR, unit, 1);
+  }
+  host_->Pump();
+  std::vector<int> units;
+  for (const Message& m : messages_) {
+    if (m.kind == MessageKind::Char) units.push_back(m.character);
+  }
+  EXPECT_EQ(units, (std::vector<int>{'a', 0xE9, 0x263A, 0xD83D, 0xDE00}));
+}
+
 TEST_F(Win32HostTest, AltF4BecomesACloseRequestAndPaintingIsValidated) {
   HWND hwnd = Open();
   SendMessageW(hwnd, WM_SYSKEYDOWN, VK_F4, 0x3EL << 16 | 1L << 29);
