@@ -46,7 +46,8 @@ fail() {
 # keep() copies it under a name of its own.
 shot() {
   file=$work/now.png
-  /usr/bin/import -window "$window" "$file" 2>/dev/null
+  # A time limit: a grab of a window that goes away meanwhile can hang.
+  timeout 20 /usr/bin/import -window "$window" "$file" 2>/dev/null
 }
 keep() { cp "$file" "$work/$1.png" && echo "$work/$1.png"; }
 pixel() {  # <png> <x> <y> -> "r,g,b"
@@ -73,15 +74,48 @@ player_at() {
   read -r w h x y n <<<"$(white_box "$1" 200 0 400 600)"
   [[ $w == 20 && $h == 20 ]] && echo "$((x + 200)) $y"
 }
-# Whether the screenshot shows the game-over screen: walls are drawn up to
-# the top of the view in every frame of a round, while the game-over screen
-# is the bare gradient there.
-is_over() {
-  local open
-  open=$(pixel "$1" 60 40)
-  [[ $open != 255,255,255 && $(pixel "$1" 180 40) == "$open" && $(pixel "$1" 620 40) == "$open" ]]
-}
 you_lost_pixels() { local r; read -r -a r <<<"$(white_box "$1" 80 200 640 140)"; echo "${r[4]:-0}"; }
+
+# Takes a screenshot and sets `state`: "play" for a frame of a round (the
+# walls reach up to the top of the view in every frame), "over" for the
+# game-over screen (the bare gradient where the walls were), else "other"
+# (the display's first pictures); and `px py` to the square's corner when it
+# is in sight (else empty).
+look() {
+  state=other px= py=
+  shot || return 0
+  local open left right
+  IFS='|' read -r open left right <<<"$(/usr/bin/convert "$file" \
+    -format '%[pixel:p{60,40}]|%[pixel:p{180,40}]|%[pixel:p{620,40}]' info:)"
+  if [[ $open == white || $open == *'(255,255,255)' ]]; then
+    state=other
+  elif [[ $left == "$open" && $right == "$open" ]]; then
+    state=over
+  elif [[ $left != "$open" && $right != "$open" ]]; then
+    state=play
+  fi
+  local pos
+  if [[ $state == play ]] && pos=$(player_at "$file"); then read -r px py <<<"$pos"; fi
+  return 0
+}
+
+# Waits for a frame of a round with the square standing at its start (x 300,
+# on the floor: the floor leaves the view when the square is 80 px above the
+# bottom edge). A round may end while the test works (a slow machine plays
+# fewer frames per check): on the game-over screen it presses R for the next.
+await_round_start() {
+  local deadline=$((SECONDS + 90))
+  while ((SECONDS < deadline)); do
+    look
+    if [[ $state == over ]]; then
+      xdotool key r
+    elif [[ $state == play && $px == 300 ]] && ((py < 560)); then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no frame of a round with the square at its start position (last: $state $px $py)"
+}
 
 # --- the window -----------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -116,58 +150,56 @@ await_end() {
 start_game
 
 # --- the round's first frames ---------------------------------------------
-# Poll until a frame of the round shows the square at its start (x 300,
-# standing on the floor). The floor's top edge on screen tells how far the
-# view has climbed: screen y = world y + 600 - ViewBottom, the floor's top is
-# world y 500 and the square's top 480.
-first=
-for ((i = 0; i < 120; i++)); do
-  shot || { sleep 0.25; continue; }
-  if ! is_over "$file" && pos=$(player_at "$file") && read -r px py <<<"$pos" && ((px == 300)); then
-    first=$(keep first)
-    break
-  fi
-  sleep 0.1
-done
-[[ -n $first ]] || fail "no frame with the square at its start position"
+# The floor's top edge on screen tells how far the view has climbed: screen
+# y = world y + 600 - ViewBottom, and the standing square's top is world 480.
+await_round_start
+first=$(keep first)
 view_bottom=$((600 - (py - 480)))
-echo "first frame seen: square at ($px, $py), ViewBottom $view_bottom"
+echo "a round's early frame: square at ($px, $py), ViewBottom $view_bottom"
 
 # --- running right: 4 px per frame --------------------------------------
-xdotool keydown Right
-sleep 1
-xdotool keyup Right
-for ((i = 0; i < 40; i++)); do
-  shot && pos=$(player_at "$file") && read -r rx ry <<<"$pos" && break
-  rx=
-  sleep 0.1
-done
-[[ -n $rx ]] || fail "the square is not in sight after running right"
-echo "after holding Right for a second: square at ($rx, $ry)"
-((rx > 300)) || fail "the square did not move right (x $rx)"
-(((rx - 300) % 4 == 0)) || fail "the square moved by $((rx - 300)) px, not whole frames of 4 px"
-
-# --- a jump: the square leaves the floor ----------------------------------
-jumped=
-for ((attempt = 0; attempt < 5; attempt++)); do
-  # Where it stands now (it may have landed on a ledge after a jump).
-  stand=
-  for ((i = 0; i < 40; i++)); do
-    shot && pos=$(player_at "$file") && read -r sx sy <<<"$pos" && { stand=$sy; break; }
-    sleep 0.1
+moved=
+for ((attempt = 0; attempt < 4 && !moved; attempt++)); do
+  await_round_start
+  xdotool keydown Right
+  sleep 1
+  xdotool keyup Right
+  deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    look
+    [[ $state == over || -n $px ]] && break
   done
-  [[ -n $stand ]] || fail "the square is not in sight before jumping"
+  [[ -n $px ]] || continue  # the round ended meanwhile: again in the next one
+  echo "after holding Right for a second: square at ($px, $py)"
+  ((px > 300)) || fail "the square did not move right (x $px)"
+  (((px - 300) % 4 == 0)) || fail "the square moved by $((px - 300)) px, not whole frames of 4 px"
+  moved=1
+done
+[[ -n $moved ]] || fail "the square was never seen after running right"
+
+# --- a jump: the square rises ---------------------------------------------
+jumped=
+for ((attempt = 0; attempt < 6 && ${#jumped} == 0; attempt++)); do
+  # Where it is now, in a round (it may have landed on a ledge after a jump).
+  deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    look
+    [[ $state == over ]] && await_round_start
+    [[ -n $px ]] && break
+  done
+  [[ -n $px ]] || continue
+  stand=$py
   xdotool key Up
   for ((i = 0; i < 6; i++)); do
     shot || continue
     read -r w h x y n <<<"$(white_box "$file" 200 0 400 600)"
-    # A jump rises up to 100 px; the view climbs only a few px meanwhile.
+    # A jump rises up to 100 px; the view moves things down only a few px
+    # meanwhile, and nothing else in a round moves the square up.
     if [[ -n $y ]] && ((n > 100 && y + h <= stand + 20 - 30)); then
       jumped=$(keep jumped)
       break
     fi
   done
-  [[ -n $jumped ]] && break
 done
 [[ -n $jumped ]] || fail "Up did not make the square jump"
 echo "jumped: square seen at y $y (stood at $stand)"
@@ -176,14 +208,15 @@ echo "jumped: square seen at y $y (stood at $stand)"
 over=
 deadline=$((SECONDS + 150))
 while ((SECONDS < deadline)); do
-  shot && is_over "$file" && { over=$(keep over); break; }
+  look
+  [[ $state == over ]] && { over=$(keep over); break; }
   sleep 0.2
 done
 [[ -n $over ]] || fail "no game-over screen within 150 s"
 lit= unlit=
 for ((i = 0; i < 60 && (${#lit} == 0 || ${#unlit} == 0); i++)); do
-  shot || continue
-  is_over "$file" || fail "the game-over screen went away without R"
+  look
+  [[ $state == over ]] || fail "the game-over screen went away without R"
   if (($(you_lost_pixels "$file") > 5000)); then lit=$(keep lit); else unlit=$(keep unlit); fi
 done
 [[ -n $lit && -n $unlit ]] || fail "\"YOU LOST\" does not blink (lit: ${lit:-never}, unlit: ${unlit:-never})"
@@ -191,17 +224,8 @@ echo "game-over screen: \"YOU LOST\" shown and hidden"
 
 # --- R: the next round ----------------------------------------------------
 xdotool key r
-next=
-for ((i = 0; i < 100; i++)); do
-  shot || continue
-  if ! is_over "$file" && pos=$(player_at "$file") && read -r nx ny <<<"$pos" && ((nx == 300)); then
-    next=$(keep next)
-    break
-  fi
-  sleep 0.1
-done
-[[ -n $next ]] || fail "R did not start a new round with the square at x 300"
-echo "R: new round, square at ($nx, $ny)"
+await_round_start
+echo "R: new round, square at ($px, $py)"
 
 # --- Escape ends the program with exit code 0 ---------------------------
 xdotool key Escape
@@ -245,14 +269,15 @@ diff=$(white_mask_diff "$lit" "$(ref "$ref_lit")" 80 200 640 140)
 echo "pictures match climber-replay's frames (flips $ref_first, $ref_unlit, $ref_lit)"
 
 # --- a close request during play ends a second run with exit code 0 ------
+# (On the game-over screen a close request waits for the next round: R.)
 start_game
-playing=
-for ((i = 0; i < 120; i++)); do
-  shot && ! is_over "$file" && player_at "$file" >/dev/null && { playing=1; break; }
+await_round_start
+"$wm_close" "$window" || fail "wm_close could not send the close request"
+for ((i = 0; i < 600; i++)); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  ((i % 10 == 0)) && look && [[ $state == over ]] && xdotool key r
   sleep 0.1
 done
-[[ -n $playing ]] || fail "second run: no frame of a round"
-"$wm_close" "$window" || fail "wm_close could not send the close request"
 await_end
 [[ $code == 0 ]] || fail "exit code $code after the close request"
 echo "close request: exit code 0"
