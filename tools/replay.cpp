@@ -219,17 +219,6 @@ engine::ObjectRef OnFlip(int, const engine::ObjectRef& data, const engine::Objec
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds: LeakSanitizer's exit-time walk over the dynamic
-// thread-local storage it tracks through __tls_get_addr can crash on the
-// blocks Mesa's dynamically loaded driver leaves (GCC 12, glibc 2.36), which
-// turns a clean run into exit code 1 depending on memory layout. Not tracking
-// them avoids the crash; leaks are still found.
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
-
 int main(int argc, char** argv) {
   Options options;
   engine::host::VirtualScript script;
@@ -272,10 +261,6 @@ int main(int argc, char** argv) {
     r.trace = trace.get();
   }
 
-  // SDL's video start-up opens D-Bus connections. Run from a terminal with an
-  // X display but no session bus, D-Bus would try to start one through the X
-  // server and leave a buffer behind when that fails; a replay needs no bus.
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
   const int code = engine::RunProgram(argc, argv, [] {
     engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);

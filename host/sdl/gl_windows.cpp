@@ -88,6 +88,8 @@ GlWindows::~GlWindows() {
   // load it again.
 }
 
+void KeepDBusAway() { ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+
 bool GlWindows::StartVideo(std::string* error) {
   if (video_) return true;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return video_ = true;
@@ -104,6 +106,7 @@ bool GlWindows::StartVideo(std::string* error) {
     if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
+  KeepDBusAway();
   // The hosts handle Ctrl+C themselves, and full screen follows the focus
   // under our control (FocusLost / FocusGained).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

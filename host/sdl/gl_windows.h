@@ -13,6 +13,12 @@
 
 namespace engine::host {
 
+// SDL opens D-Bus connections when it starts. Outside a desktop session there
+// is no session bus, and D-Bus would try to start one through the X server
+// (and leave a buffer behind when that fails); a game has no use for it. Call
+// before starting any SDL subsystem; an address the user set is kept.
+void KeepDBusAway();
+
 struct Window {
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;

@@ -83,11 +83,7 @@ constexpr int kKeyF10 = 121;
 class SdlHost final : public Host {
 public:
   SdlHost() : windows_(nullptr) {
-    // SDL opens D-Bus connections at start-up. Outside a desktop session there
-    // is no session bus, and D-Bus would try to start one through the X
-    // server (and leave a buffer behind when that fails); a game has no use
-    // for that.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    KeepDBusAway();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       throw RuntimeError(std::string("SDL could not start: ") + SDL_GetError());

@@ -20,9 +20,6 @@ wm_close=$build/tests/wm_close
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
-# Sanitizer builds: LeakSanitizer's exit-time walk over the dynamic TLS that
-# Mesa's driver allocates can crash and turn exit code 0 into 1.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-intercept_tls_get_addr=0}
 
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
