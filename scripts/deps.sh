@@ -4,7 +4,9 @@
 #   scripts/deps.sh test   what building and running every test needs
 set -euo pipefail
 
-play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev)
+# libegl-mesa0: OpenGL without a window system (the headless demo, offscreen tests).
+play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0
+               libpng-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick libx11-dev libxtst-dev dpkg-dev file
                # The Windows build, cross-compiled and run under Wine (e2e/windows_test.sh).
