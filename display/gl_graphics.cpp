@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "display/numbers.h"
 #include "display/program.h"
 #include "display/system.h"
 
@@ -105,7 +106,7 @@ GLContext* CreateContext(int width, int height, int depth, int hertz, int flags)
   record->flags = flags;
   record->window = window;
   do {
-    m.lastHandle = static_cast<int>(static_cast<unsigned>(m.lastHandle) + 1u);
+    m.lastHandle = WrapAdd(m.lastHandle, 1);
   } while (m.lastHandle == 0 || FindContext(m.lastHandle));
   record->handle = m.lastHandle;
   record->next = std::move(m.head);

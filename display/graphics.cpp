@@ -48,9 +48,6 @@ GraphicsModule& Module() {
   return module;
 }
 
-int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
-
 void BumpSeq() {
   auto& m = Module();
   m.seq = WrapAdd(m.seq, 1);

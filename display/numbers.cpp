@@ -63,13 +63,9 @@ int RandomInt(int a, int b) {
   const double u = RandomUnit();
   // The difference wraps like the int arithmetic it stands for; the span is
   // widened in double so that d + 1 and 1 - d cannot overflow.
-  const int d = static_cast<int>(static_cast<unsigned>(b) - static_cast<unsigned>(a));
-  if (d > 0) {
-    const double product = u * (static_cast<double>(d) + 1.0);
-    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(FloatToInt(product)));
-  }
-  const double product = u * (1.0 - static_cast<double>(d));
-  return static_cast<int>(static_cast<unsigned>(b) + static_cast<unsigned>(FloatToInt(product)));
+  const int d = WrapSub(b, a);
+  if (d > 0) return WrapAdd(a, FloatToInt(u * (static_cast<double>(d) + 1.0)));
+  return WrapAdd(b, FloatToInt(u * (1.0 - static_cast<double>(d))));
 }
 
 float RandomUnitFloat() { return static_cast<float>((Step() & 0x0FFFFFF0) / 268435456.0); }

@@ -31,6 +31,14 @@ double MaxFloat(double a, double b);  // b if b >= a, else a
 // Truncates toward zero. NaN gives 0; values beyond the int range saturate.
 int FloatToInt(double x);
 
+// 32-bit int sums and differences that wrap instead of overflowing.
+inline int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+inline int WrapSub(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
+
 int MilliClock();
 void DelayMillis(int ms);
 // Ends the program with exit code 0 after the exit handlers have run.

@@ -7,6 +7,7 @@
 
 #include "display/events.h"
 #include "display/hooks.h"
+#include "display/numbers.h"
 #include "display/system.h"
 
 namespace engine {
@@ -60,8 +61,11 @@ void ClearMouseTables(PolledInputState& input) {
   input.mouseWheel = 0;
 }
 
-int wrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+// Movement since the last speed query of the same value.
+int TakeSpeed(int now, int& last) {
+  const int speed = WrapSub(now, last);
+  last = now;
+  return speed;
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
       // Codes outside the table are dropped rather than written past it.
       if (ValidKey(value) && input.keyStates[value] == 0) {
         input.keyStates[value] = 1;
-        input.keyHits[value] = wrapAdd(input.keyHits[value], 1);
+        input.keyHits[value] = WrapAdd(input.keyHits[value], 1);
       }
       break;
     case EventKeyUp:
@@ -92,7 +96,7 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
     case EventMouseDown:
       if (ValidButton(value) && input.mouseStates[value] == 0) {
         input.mouseStates[value] = 1;
-        input.mouseHits[value] = wrapAdd(input.mouseHits[value], 1);
+        input.mouseHits[value] = WrapAdd(input.mouseHits[value], 1);
       }
       break;
     case EventMouseUp:
@@ -103,7 +107,7 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
       input.mouseY = event->y;
       break;
     case EventMouseWheel:
-      input.mouseWheel = wrapAdd(input.mouseWheel, value);
+      input.mouseWheel = WrapAdd(input.mouseWheel, value);
       break;
     case EventAppSuspend:
       FlushKeyState();
@@ -220,25 +224,19 @@ int MouseWheel() {
 int MouseXSpeed() {
   AutoPoll();
   PolledInputState& input = Input();
-  const int speed = wrapAdd(input.mouseX, -input.lastMouseX);
-  input.lastMouseX = input.mouseX;
-  return speed;
+  return TakeSpeed(input.mouseX, input.lastMouseX);
 }
 
 int MouseYSpeed() {
   AutoPoll();
   PolledInputState& input = Input();
-  const int speed = wrapAdd(input.mouseY, -input.lastMouseY);
-  input.lastMouseY = input.mouseY;
-  return speed;
+  return TakeSpeed(input.mouseY, input.lastMouseY);
 }
 
 int MouseWheelSpeed() {
   AutoPoll();
   PolledInputState& input = Input();
-  const int speed = wrapAdd(input.mouseWheel, -input.lastMouseWheel);
-  input.lastMouseWheel = input.mouseWheel;
-  return speed;
+  return TakeSpeed(input.mouseWheel, input.lastMouseWheel);
 }
 
 void FlushMouseState() {

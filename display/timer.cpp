@@ -27,10 +27,6 @@ TimerState& Timers() {
   return state;
 }
 
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
-}
-
 // Stops host timer `id` and drops the table's reference to its owner, which
 // may be the last one: callers must not touch the owner afterwards unless
 // they hold it themselves.
@@ -77,7 +73,7 @@ int TTimer::Wait() {
   do {
     if (SystemPumpRunning() || !SystemDriver()) return 0;
     WaitSystem();
-    n = WrapAdd(_ticks, -_wticks);
+    n = WrapSub(_ticks, _wticks);
     if (_handle == 0 && n == 0) return 0;  // stopped by a hook while waiting
   } while (n == 0);
   _wticks = WrapAdd(_wticks, n);

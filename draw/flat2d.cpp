@@ -21,9 +21,6 @@ namespace {
 // nothing).
 TFlat2DGraphics* State() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
 
-int WrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
-
 template <typename T>
 void Put(T* out, T value) {
   if (out) *out = value;

@@ -33,8 +33,6 @@ constexpr int kMaxOvalSegments = 1 << 16;
 
 int ClampChannel(int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); }
 
-int WrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
-
 // A local point placed through the driver transform and translated.
 inline void Vertex(float x, float y, float tx, float ty, float offset) {
   const float* t = driver_state.transform;

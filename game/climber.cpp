@@ -1,7 +1,6 @@
 // The main routine: start-up, the frame loop, rounds and the game-over screen.
 #include "game/climber.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,10 +27,7 @@ namespace {
 std::u16string Text(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
 // Clock difference with wrap-around, as the millisecond clock wraps.
-int ClockSince(int start) {
-  return static_cast<int>(static_cast<uint32_t>(engine::MilliClock()) -
-                          static_cast<uint32_t>(start));
-}
+int ClockSince(int start) { return engine::WrapSub(engine::MilliClock(), start); }
 
 void Present(Screen screen, int sync) {
   GameState().screen = screen;

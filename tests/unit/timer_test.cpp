@@ -4,6 +4,7 @@
 // timer stopped by a hook function while it fires.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -85,6 +86,17 @@ TEST_F(TimerTest, WaitBlocksForANewMessageAndReportsTicksSinceTheLastWait) {
   EXPECT_EQ(AwaitTimer(timer), 2);  // the pending one and the one at 80
   EXPECT_EQ(MilliClock(), 80);
   EXPECT_EQ(Virtual().Waits() - waitsBefore, 1);
+}
+
+TEST_F(TimerTest, WaitCountsAcrossTheWrapOfTheTickCount) {
+  auto timer = StartTimer(60, nullptr);
+  // After 2^31 ticks (a year and more at 60 Hz) both counts stand at the
+  // lowest int; the next ticks still count one each.
+  timer->_ticks = timer->_wticks = INT_MIN;
+  EXPECT_EQ(AwaitTimer(timer), 1);
+  DelayMillis(40);
+  EXPECT_EQ(AwaitTimer(timer), 2);
+  EXPECT_EQ(TimerTickCount(timer), INT_MIN + 3);
 }
 
 TEST_F(TimerTest, StoppedTimerKeepsItsCountAndNeverBlocks) {
