@@ -1,8 +1,10 @@
 // The main routine: start-up, the frame loop, rounds and the game-over screen.
 #include "game/climber.h"
 
+#include <array>
+#include <charconv>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "display/graphics.h"
@@ -23,8 +25,23 @@ namespace game {
 
 namespace {
 
-// The game's texts are ASCII: one UTF-16 unit per character.
-std::u16string Text(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+// "<prefix><metres>m" held in place, so that the text drawn every frame
+// costs no allocation. The game's texts are ASCII: one UTF-16 unit each.
+class MetresText {
+public:
+  MetresText(std::string_view prefix, int metres) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, metres).ptr;
+    for (char c : prefix) units_[size_++] = static_cast<char16_t>(c);
+    for (const char* d = digits; d != end; ++d) units_[size_++] = static_cast<char16_t>(*d);
+    units_[size_++] = u'm';
+  }
+  std::u16string_view View() const { return {units_.data(), size_}; }
+
+private:
+  std::array<char16_t, 32> units_{};
+  size_t size_ = 0;
+};
 
 // Clock difference with wrap-around, as the millisecond clock wraps.
 int ClockSince(int start) { return engine::WrapSub(engine::MilliClock(), start); }
@@ -93,7 +110,7 @@ void GameOverScreen() {
   engine::SetColor(255, 255, 255);
   // An R pressed before the screen appeared does not count.
   engine::KeyHitCount(kKeyR);
-  const std::u16string reached = Text("You reached: " + std::to_string(HeightMetres()) + "m");
+  const MetresText reached("You reached: ", HeightMetres());
   int blink = 0;
   while (engine::KeyHitCount(kKeyR) == 0) {
     engine::DrawImageTiled(g.StripImage, 0, 0, 0);
@@ -101,7 +118,7 @@ void GameOverScreen() {
     if (blink != 0) engine::DrawText(u"YOU LOST", 80, 200);
     blink = 1 - blink;
     engine::SetScale(2, 2);
-    engine::DrawText(reached, 280, 350);
+    engine::DrawText(reached.View(), 280, 350);
     engine::DrawText(u"Press [R] to play again,[ESC] to quit", 100, 420);
     engine::SetScale(1, 1);
     if (engine::KeyHitCount(kKeyEscape) != 0) engine::EndProgram();
@@ -155,7 +172,7 @@ void RunFrame() {
   DrawScenery();
 
   engine::SetColor(255, 255, 255);
-  engine::DrawText(Text("Height: " + std::to_string(HeightMetres()) + "m"), 0,
+  engine::DrawText(MetresText("Height: ", HeightMetres()).View(), 0,
                    static_cast<float>(g.ViewBottom - 600));
 
   engine::AwaitTimer(g.FrameTimer);
