@@ -1,4 +1,5 @@
-// Stop signals: handlers, the wake-up pipes and the watcher thread.
+// Stop signals on POSIX systems: handlers, the wake-up pipes and the watcher
+// thread.
 #include "host/stop_signals.h"
 
 #include <fcntl.h>
@@ -7,45 +8,40 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
-#include "base/error.h"
+#include "host/stop_request.h"
 
 namespace engine::host {
 namespace {
 
-struct StopState {
-  std::atomic<int> pending{0};     // the signal that arrived, 0 for none
-  std::atomic<bool> reported{false};
-  std::atomic<void (*)()> waker{nullptr};
-  // Written by the handler: the watcher reads `watch`; sleepers poll `level`,
-  // which is never drained while the signal stands, so it stays readable.
+// Written by the handler: the watcher reads `watch`; sleepers poll `level`,
+// which is never drained while the signal stands, so it stays readable.
+struct StopPipes {
   int watchRead = -1, watchWrite = -1;
   int levelRead = -1, levelWrite = -1;
 };
 
-StopState& State() {
-  static StopState state;
+StopPipes& State() {
+  static StopPipes state;
   return state;
 }
 
-static_assert(std::atomic<int>::is_always_lock_free, "signal handler needs lock-free atomics");
-
 void OnStopSignal(int signal) {
   const int savedErrno = errno;
-  StopState& s = State();
-  if (s.pending.load() != 0) {
+  StopRequest& request = TheStopRequest();
+  const StopPipes& s = State();
+  if (request.pending.load() != 0) {
     // The second request: stop now, the way the signal normally would.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
     errno = savedErrno;
     return;
   }
-  s.pending.store(signal);
+  request.pending.store(signal);
   const char byte = 1;
   [[maybe_unused]] ssize_t a = ::write(s.watchWrite, &byte, 1);
   [[maybe_unused]] ssize_t b = ::write(s.levelWrite, &byte, 1);
@@ -61,13 +57,13 @@ void MakePipe(int* readEnd, int* writeEnd) {
 }
 
 void WatchForSignals() {
-  StopState& s = State();
+  const StopPipes& s = State();
   for (;;) {
     char byte;
     ssize_t n = ::read(s.watchRead, &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    if (auto wake = s.waker.load()) wake();
+    if (auto wake = TheStopRequest().waker.load()) wake();
   }
 }
 
@@ -82,7 +78,7 @@ std::int64_t NowNanos() {
 void InstallStopSignals() {
   static std::once_flag once;
   std::call_once(once, [] {
-    StopState& s = State();
+    StopPipes& s = State();
     MakePipe(&s.watchRead, &s.watchWrite);
     MakePipe(&s.levelRead, &s.levelWrite);
     if (s.watchRead < 0 || s.levelRead < 0) return;  // keep the default actions
@@ -106,23 +102,12 @@ void InstallStopSignals() {
   });
 }
 
-void SetStopWaker(void (*wake)()) { State().waker.store(wake); }
-
-void ThrowIfStopRequested() {
-  StopState& s = State();
-  const int signal = s.pending.load();
-  if (signal == 0 || s.reported.exchange(true)) return;
-  throw ProgramEnd{128 + signal};
-}
-
-bool StopSignalArrived() { return State().pending.load() != 0; }
-
 void SleepUnlessStopped(int ms) {
   if (ms <= 0) return;
-  StopState& s = State();
+  const StopPipes& s = State();
   const std::int64_t deadline = NowNanos() + std::int64_t(ms) * 1000000;
   for (;;) {
-    if (s.pending.load() != 0) return;
+    if (StopSignalArrived()) return;
     const std::int64_t left = deadline - NowNanos();
     if (left <= 0) return;
     timespec ts{};
@@ -138,14 +123,13 @@ void SleepUnlessStopped(int ms) {
 }
 
 void ResetStopSignalsForTests() {
-  StopState& s = State();
+  const StopPipes& s = State();
   if (s.levelRead >= 0) {
     char buffer[64];
     while (::read(s.levelRead, buffer, sizeof buffer) > 0) {
     }
   }
-  s.reported.store(false);
-  s.pending.store(0);
+  ForgetStopRequest();
 }
 
 }  // namespace engine::host
