@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host.h"
+
 namespace engine::host {
 
 // A key as a PC keyboard reports it. Shift, control and alt keep their generic
@@ -26,6 +28,17 @@ PcKey PcKeyForSdl(int scancode, int keycode);
 // of the table with that code; 160..165 give the sided shift, control and alt
 // keys; 16, 17 and 18 the left ones. Codes no key sends come with scan 0.
 PcKey PcKeyForCode(int code);
+
+// Whether a key goes down or up as a system key: with Alt held, and for Alt
+// (18) and F10 (121) themselves, unless Control is held too (Control+Alt is
+// AltGr on many layouts).
+inline bool IsSystemKey(int key, bool alt, bool control) {
+  return !control && (alt || key == 18 || key == 121);
+}
+inline MessageKind KeyMessageKind(bool down, bool system) {
+  if (down) return system ? MessageKind::SysKeyDown : MessageKind::KeyDown;
+  return system ? MessageKind::SysKeyUp : MessageKind::KeyUp;
+}
 
 // UTF-8 text as UTF-16 code units (surrogate pairs for characters beyond
 // U+FFFF); a malformed sequence gives U+FFFD.

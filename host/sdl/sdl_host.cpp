@@ -78,8 +78,6 @@ Uint32 OnTimer(Uint32 /*interval*/, void* param) {
   return Uint32(std::max<std::int64_t>(wait, 1));  // late: the next tick follows at once
 }
 
-constexpr int kKeyF10 = 121;
-
 class SdlHost final : public Host {
 public:
   SdlHost() : windows_(nullptr) {
@@ -259,12 +257,9 @@ private:
     if (key.key == 0) return;
     const bool down = e.type == SDL_KEYDOWN;
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0, control = (e.keysym.mod & KMOD_CTRL) != 0;
-    // Keys typed with Alt held (and F10, and Alt itself) are system keys,
-    // unless Control is held too (Control+Alt is AltGr on many layouts).
-    const bool system = !control && (alt || key.key == 18 || key.key == kKeyF10);
+    const bool system = IsSystemKey(key.key, alt, control);
     Message m;
-    m.kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
-                  : (system ? MessageKind::SysKeyUp : MessageKind::KeyUp);
+    m.kind = KeyMessageKind(down, system);
     m.window = window;
     m.key = key.key;
     m.scan = key.scan;

@@ -109,7 +109,6 @@ VirtualScript LoadVirtualScript(const std::string& path) {
 
 namespace {
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
-constexpr int kKeyF10 = 121;
 
 // The side-specific code the display will see for a scripted code.
 int SidedCode(int code) {
@@ -205,12 +204,9 @@ struct VirtualHost::State {
     const PcKey key = PcKeyForCode(e.code);
     m.repeat = down && held[sided];
     held[sided] = down;
-    // As on a real keyboard: with Alt held (and not Control), and for Alt and
-    // F10 themselves, keys are system keys.
+    // As on a real keyboard, by the modifiers held once this key has moved.
     const bool alt = held[164] || held[165], control = held[162] || held[163];
-    const bool system = !control && (alt || key.key == 18 || key.key == kKeyF10);
-    m.kind = down ? (system ? MessageKind::SysKeyDown : MessageKind::KeyDown)
-                  : (system ? MessageKind::SysKeyUp : MessageKind::KeyUp);
+    m.kind = KeyMessageKind(down, IsSystemKey(key.key, alt, control));
     m.key = key.key;
     m.scan = key.scan;
     m.extended = key.extended;
