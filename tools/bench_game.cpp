@@ -17,7 +17,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 #include "game/state.h"
 #include "host/virtual/virtual_host.h"
 #include "tests/game/null_flat2d_driver.h"
+#include "tools/bench_figures.h"
 
 namespace {
 
@@ -189,13 +189,7 @@ void RunGame(Run& run) {
   run.nullDriver = nullptr;
 }
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t index =
-      std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-  return values[index];
-}
+using bench::Percentile;
 
 void Report(const char* title, const Run& run) {
   std::vector<double> ms, threadCpu, processCpu, ledges, blossoms, polys;

@@ -3,9 +3,6 @@
 // the interval between presents (median and 99th percentile) and the CPU time
 // the process used per second of wall time. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/tools/bench-spine
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -17,23 +14,14 @@
 #include "display/program.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"
+#include "tools/bench_figures.h"
 
 namespace {
 
 constexpr int kFrames = 600;
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-  return values[index];
-}
+using bench::CpuSeconds;
+using bench::Percentile;
 
 void Bench() {
   using namespace engine;

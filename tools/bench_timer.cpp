@@ -6,8 +6,6 @@
 // Run it with a display (a window makes SDL wait on the X connection rather
 // than poll): under Xvfb, `xvfb-run -a bench-timer`. Without a display it runs
 // windowless and says so.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,21 +13,12 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "tools/bench_figures.h"
 
 namespace {
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-  return values[index];
-}
+using bench::CpuSeconds;
+using bench::Percentile;
 
 }  // namespace
 
