@@ -102,13 +102,14 @@ void InstallFatalSignalReporter() {
 std::string CurrentDirectory() {
 #ifdef _WIN32
   return host::WorkingDirectory();
-#endif
+#else
   std::vector<char> buffer(4096);
   for (;;) {
     if (getcwd(buffer.data(), buffer.size())) return buffer.data();
     if (errno != ERANGE) return "";
     buffer.resize(buffer.size() * 2);
   }
+#endif
 }
 
 std::string ExecutablePath(int argc, char** argv) {
