@@ -6,14 +6,13 @@
 //
 // The glyphs come from the font object the drawing layer builds
 // (TImageFont::CreateDefault), so the sheet shows exactly what text draws.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "draw/font.h"
 #include "draw/pixmap.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -38,27 +37,6 @@ void PutGlyph(TImageFont& font, int c, TPixmap& sheet, int x, int y, bool cell) 
     for (int gx = 0; gx < pixels->width; ++gx)
       if ((static_cast<unsigned>(pixels->ReadPixel(gx, gy)) >> 24) >= 128)
         sheet.Window(x + gx * kScale, y + gy * kScale, kScale, kScale)->ClearPixels(kInk);
-}
-
-bool WritePng(const std::string& path, TPixmap& p) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < p.height; ++y) png_write_row(png, p.PixelPtr(0, y));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -87,7 +65,8 @@ int main(int argc, char** argv) {
                gridH + kGap + line * (kCellH + kGap), false);
   }
 
-  if (!WritePng(path, *sheet)) {
+  if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGBA,
+                       [&](int y) { return sheet->PixelPtr(0, y); })) {
     std::fprintf(stderr, "font-sheet: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -16,7 +16,6 @@
 // left to happen. Bad options or an unreadable or malformed script: a message
 // on standard error and exit code 2, before anything runs.
 #include <GL/gl.h>
-#include <png.h>
 
 #include <cerrno>
 #include <climits>
@@ -37,6 +36,7 @@
 #include "game/state.h"
 #include "host/host.h"
 #include "host/virtual/virtual_host.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -176,25 +176,11 @@ void WriteScreenshot(const std::string& path) {
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw engine::RuntimeError("climber-replay: cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+  // OpenGL's rows run bottom to top.
+  const auto rowAt = [&](int y) { return &pixels[static_cast<size_t>(height - 1 - y) * width * 3]; };
+  if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rowAt)) {
     throw engine::RuntimeError("climber-replay: cannot write " + path);
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  // OpenGL's rows run bottom to top.
-  for (int y = height - 1; y >= 0; --y) png_write_row(png, &pixels[static_cast<size_t>(y) * width * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) throw engine::RuntimeError("climber-replay: cannot write " + path);
 }
 
 std::string PngName(long long flip) {
