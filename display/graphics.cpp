@@ -164,8 +164,7 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
   if (p.softSync) {
     p.hertz = hertz;
     p.wholeMs = 1000 / hertz;
-    p.remainderMs = WrapSub(1000, static_cast<int>(static_cast<unsigned>(p.wholeMs) *
-                                                   static_cast<unsigned>(hertz)));
+    p.remainderMs = 1000 % hertz;  // = 1000 - wholeMs * hertz
     p.accumulator = 0;
     p.nextFrame = MilliClock();
   }
