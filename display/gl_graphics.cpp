@@ -122,6 +122,7 @@ void CloseContext(int handle) {
   if (record->mode == kOwnWindow || record->mode == kFullScreen) {
     // Still listed while the host closes it, so its last messages are known.
     host::TheHost().CloseWindow(record->window);
+    ForgetClosedWindow(record->window);
   }
   for (std::unique_ptr<GLContext>* link = &m.head; *link; link = &(*link)->next) {
     if (link->get() == record) {

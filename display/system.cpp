@@ -165,6 +165,11 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
   }
 }
 
+void ForgetClosedWindow(const host::Window* window) {
+  SystemState& system = System();
+  if (system.pointerWindow == window) system.pointerWindow = nullptr;
+}
+
 void InitSystemModule() {
   SystemState& system = System();
   if (system.initialised) return;

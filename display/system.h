@@ -57,6 +57,9 @@ int SidedKeyCode(int virtualKey, int scan, bool extended);
 // pointer changes (Leave for the old window, then Enter for the new one, both
 // before the MouseMove).
 void TranslateWindowMessage(const host::Message& message, const ObjectRef& source);
+// Forgets a window that has been closed, so that the pointer tracking does
+// not take a window made later at the same address for it.
+void ForgetClosedWindow(const host::Window* window);
 
 // System driver start-up (once): makes the driver, raises the timer
 // resolution and registers its restoring as an exit handler.

@@ -168,6 +168,9 @@ TEST_F(SystemTest, MouseMovesReportTheWindowUnderThePointerChanging) {
   move.window = second;
   EXPECT_EQ(Translate(move), (std::vector<Seen>{{1030, 0, 0, 5, 6}, {1029, 0, 0, 5, 6},
                                                 {1027, 0, 0, 5, 6}}));
+  // A window made where a closed one was is entered like any other.
+  ForgetClosedWindow(second);
+  EXPECT_EQ(Translate(move), (std::vector<Seen>{{1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
 }
 
 TEST_F(SystemTest, PumpIsNotReenteredAndRecoversFromAnError) {
