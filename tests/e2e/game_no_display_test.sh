@@ -4,24 +4,17 @@
 # code 255 (-1), printing nothing else.
 # Usage: game_no_display_test.sh <build folder>
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 build=${1:?usage: game_no_display_test.sh <build folder>}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 
 code=0
-SDL_VIDEODRIVER=dummy timeout 60 "$build/game/climber" >"$work/out" 2>"$work/err" || code=$?
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- stdout ---" >&2; cat "$work/out" >&2
-  echo "--- stderr ---" >&2; cat "$work/err" >&2
-  exit 1
-}
+SDL_VIDEODRIVER=dummy timeout 60 "$build/game/climber" >"$work/stdout.out" 2>"$work/stderr.out" || code=$?
 
 [[ $code -eq 255 ]] || fail "exit code $code, expected 255"
-[[ ! -s $work/out ]] || fail "something on standard output"
-[[ $(wc -l <"$work/err") -eq 1 ]] || fail "expected exactly one line on standard error"
-grep -qE '^climber: cannot open an 800x600 OpenGL window: .+$' "$work/err" ||
+[[ ! -s $work/stdout.out ]] || fail "something on standard output"
+[[ $(wc -l <"$work/stderr.out") -eq 1 ]] || fail "expected exactly one line on standard error"
+grep -qE '^climber: cannot open an 800x600 OpenGL window: .+$' "$work/stderr.out" ||
   fail "unexpected message"
-echo "ok: $(cat "$work/err")"
+echo "ok: $(cat "$work/stderr.out")"

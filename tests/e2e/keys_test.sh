@@ -7,68 +7,33 @@
 # with code 130. The window must sit centred with a fixed size.
 # Usage: keys_test.sh <build folder>
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 build=${1:?usage: keys_test.sh <build folder>}
 probe=$build/tests/key_probe
 wm_close=$build/tests/wm_close
-work=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-
-cleanup() {
-  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- probe output ---" >&2
-  cat "$work/probe.out" >&2 || true
-  exit 1
-}
+make_work_dir
 
 # Waits (up to 20 s) for a line of the probe's output matching a pattern.
-expect_line() {
-  local pattern=$1
-  for ((i = 0; i < 200; i++)); do
-    grep -qE -- "$pattern" "$work/probe.out" && return 0
-    sleep 0.1
-  done
-  fail "no line matching '$pattern'"
-}
+probe_says() { expect_line "$work/probe.out" "$1" 20; }
 
-# A private X server on a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-
+start_private_xvfb
 "$probe" >"$work/probe.out" 2>&1 &
 probe_pid=$!
-expect_line '^Ready$'
-window=$(xdotool search --sync --onlyvisible --name '^Key probe$' | head -n1)
-[[ -n $window ]] || fail "window not found"
+stop_on_exit $probe_pid
+probe_says '^Ready$'
+window=$(find_window 'Key probe' 60 $probe_pid) || fail "window not found"
 
 # Centred on the 1280x1024 desktop: 640 - 160, 512 - 120; fixed size.
-info=$(xwininfo -id "$window")
-grep -q 'Absolute upper-left X:  480' <<<"$info" || fail "window x: $info"
-grep -q 'Absolute upper-left Y:  392' <<<"$info" || fail "window y: $info"
-grep -q 'Width: 320' <<<"$info" || fail "window width: $info"
-grep -q 'Height: 240' <<<"$info" || fail "window height: $info"
+geometry=$(window_geometry "$window")
+[[ $geometry == '480 392 320 240' ]] || fail "window x y width height: $geometry, wanted 480 392 320 240"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 320 by 240' <<<"$hints" || fail "no fixed minimum: $hints"
 grep -q 'maximum size: 320 by 240' <<<"$hints" || fail "no fixed maximum: $hints"
 xprop -id "$window" WM_NAME | grep -q '"Key probe"' || fail "title"
 
-xdotool windowfocus --sync "$window"
-expect_line '^Activate minimized=0'
+focus_window "$window"
+probe_says '^Activate minimized=0'
 
 # Keys, one at a time: "<keysym>|<line expected>|<line expected>...".
 checks=(
@@ -86,32 +51,26 @@ checks=(
 for check in "${checks[@]}"; do
   IFS='|' read -r -a parts <<<"$check"
   xdotool key "${parts[0]}"
-  for pattern in "${parts[@]:1}"; do expect_line "$pattern"; done
+  for pattern in "${parts[@]:1}"; do probe_says "$pattern"; done
 done
 
 # A held key repeats (the X server's auto-repeat starts after 660 ms).
 xdotool keydown space
 sleep 1.5
 xdotool keyup space
-expect_line '^KeyDown 32 scan=57 ext=0 repeat=1$'
-expect_line '^KeyUp 32 '
+probe_says '^KeyDown 32 scan=57 ext=0 repeat=1$'
+probe_says '^KeyUp 32 '
 
 # The window manager's close request: a Close message, the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"
-expect_line '^Close$'
+probe_says '^Close$'
 sleep 0.2
-kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended on the close request"
+is_running $probe_pid || fail "the probe ended on the close request"
 xwininfo -id "$window" >/dev/null 2>&1 || fail "the window went away on the close request"
 
 # Ctrl+C ends the blocked wait promptly with 128 + SIGINT.
-kill -INT "$probe_pid"
-status=0
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$probe_pid" || status=$?
-probe_pid=
-[[ $status -eq 130 ]] || fail "exit status $status after SIGINT, wanted 130"
-expect_line '^End 130$'
+kill -INT $probe_pid
+await_exit $probe_pid 60 || fail "the probe did not end within 60 s of SIGINT"
+[[ $code -eq 130 ]] || fail "exit status $code after SIGINT, wanted 130"
+probe_says '^End 130$'
 echo "PASS"

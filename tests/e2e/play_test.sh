@@ -13,44 +13,28 @@
 # rendered by the same OpenGL.
 #   play_test.sh <build folder>
 set -uo pipefail
+source "$(dirname "$0")/lib.sh"
 build=${1:?usage: play_test.sh <build folder>}
 climber=$build/game/climber
 replay=$build/tools/climber-replay
 wm_close=$build/tests/wm_close
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+make_work_dir
 
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- climber output ---" >&2
-  cat "$work/game.out" >&2 2>/dev/null
-  # Keep the pictures for a look.
+# On failure, keep the pictures for a look.
+keep_pictures() {
   local keep=${TMPDIR:-/tmp}/climber-play-test-failure
   rm -rf "$keep" && cp -r "$work" "$keep" && echo "screenshots kept in $keep" >&2
-  exit 1
 }
+on_failure keep_pictures
 
 # --- picture helpers (ImageMagick) ----------------------------------------
 # A screenshot of the game's window in $work/now.png (named in `file`);
 # keep() copies it under a name of its own.
 shot() {
   file=$work/now.png
-  # A time limit: a grab of a window that goes away meanwhile can hang.
-  timeout 20 /usr/bin/import -window "$window" "$file" 2>/dev/null
+  screenshot "$window" "$file"
 }
 keep() { cp "$file" "$work/$1.png" && echo "$work/$1.png"; }
-pixel() {  # <png> <x> <y> -> "r,g,b"
-  /usr/bin/convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
-    sed -n '2s/^[^(]*(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p'
-}
 white_box() {  # <png> <x> <y> <w> <h> -> "W H X Y count" of the pure white pixels there
   /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque white \
     -format '%@ %[fx:int(mean*w*h+0.5)]' info: 2>/dev/null | tr 'x+' '  '
@@ -115,33 +99,18 @@ await_round_start() {
 }
 
 # --- the window -----------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+start_private_xvfb
 
 start_game() {
   "$climber" >"$work/game.out" 2>&1 &
   game_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ombrix Application$' | head -n1)
-  [[ -n $window ]] || fail "no window titled 'Ombrix Application'"
-  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+  stop_on_exit $game_pid
+  window=$(find_window 'Ombrix Application' 60 $game_pid) || fail "no window titled 'Ombrix Application'"
+  focus_window "$window"
 }
 # Waits (up to 60 s) for the game to end and sets `code` to its exit code.
 await_end() {
-  for ((i = 0; i < 600; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "climber did not end"
-  wait "$game_pid"
-  code=$?
-  game_pid=
+  await_exit $game_pid 60 || fail "climber did not end"
 }
 
 start_game
@@ -249,7 +218,7 @@ ref() { printf '%s/ref/flip_%06d.png' "$work" "$1"; }
 # these points (clear of walls, vines and floor blossoms) nothing else is drawn.
 for point in "20 20" "60 150" "100 300" "740 60" "700 250" "780 350"; do
   read -r x y <<<"$point"
-  got=$(pixel "$first" "$x" "$y") want=$(pixel "$(ref "$ref_first")" "$x" "$y")
+  got=$(pixel_at "$first" "$x" "$y") want=$(pixel_at "$(ref "$ref_first")" "$x" "$y")
   [[ $got == "$want" ]] || fail "backdrop at ($x, $y): $got, expected $want (ViewBottom $view_bottom)"
 done
 # "Height: " in white at the top left, pixel for pixel.
@@ -258,7 +227,7 @@ diff=$(white_mask_diff "$first" "$(ref "$ref_first")" 0 0 64 16)
 # The game-over screen: the bare gradient and the large "YOU LOST".
 for point in "20 20" "180 40" "400 150" "760 560"; do
   read -r x y <<<"$point"
-  got=$(pixel "$unlit" "$x" "$y") want=$(pixel "$(ref "$ref_unlit")" "$x" "$y")
+  got=$(pixel_at "$unlit" "$x" "$y") want=$(pixel_at "$(ref "$ref_unlit")" "$x" "$y")
   [[ $got == "$want" ]] || fail "game-over screen at ($x, $y): $got, expected $want"
 done
 diff=$(white_mask_diff "$lit" "$(ref "$ref_lit")" 80 200 640 140)
@@ -271,7 +240,7 @@ start_game
 await_round_start
 "$wm_close" "$window" || fail "wm_close could not send the close request"
 for ((i = 0; i < 600; i++)); do
-  kill -0 "$game_pid" 2>/dev/null || break
+  is_running $game_pid || break
   ((i % 10 == 0)) && look && [[ $state == over ]] && xdotool key r
   sleep 0.1
 done

@@ -20,6 +20,7 @@
 # Usage: windows_test.sh <Linux build folder> (its tests/xtest_key and
 # tests/wm_close send the X input). Exit code 77: skipped, no Wine here.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 build=$(cd "${1:?usage: windows_test.sh <build folder>}" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,28 +35,8 @@ for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-prefix_made=
-
-cleanup() {
-  if [[ -n $prefix_made ]]; then
-    WINEPREFIX=$work/prefix timeout 30 wineserver -k 2>/dev/null || true
-  fi
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$work"/*.out; do
-    [[ -f $log ]] || continue
-    echo "--- $(basename "$log") ---" >&2
-    tail -n 40 "$log" >&2
-  done
-  exit 1
-}
+make_work_dir
+fail_log_lines=40
 
 # --- the Windows build ---------------------------------------------------------
 started=$SECONDS
@@ -75,57 +56,16 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr
 [[ -x $xtest_key && -x $wm_close ]] || fail "the Linux helpers xtest_key and wm_close are not built in $build"
 
 # --- a private X server and a fresh Wine prefix ------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; i++)); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_private_xvfb
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME=${HOME:-$work}
 started=$SECONDS
-prefix_made=1
+on_exit 'WINEPREFIX=$work/prefix timeout 30 wineserver -k 2>/dev/null'
 timeout 180 wineboot -i >"$work/wineboot.out" 2>&1 || fail "wineboot"
 # A crash must end the process, not wait in Wine's crash dialog.
 timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   >>"$work/wineboot.out" 2>&1 || fail "switching off the crash dialog"
 echo "Wine prefix: $((SECONDS - started)) s"
-
-# Waits (up to 30 s) for a line matching a pattern in a file. Windows
-# programs end their lines with CR LF; the CRs are dropped first.
-expect_line() {
-  local file=$1 pattern=$2
-  for ((i = 0; i < 300; i++)); do
-    tr -d '\r' <"$file" 2>/dev/null | grep -E -- "$pattern" >/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line matching '$pattern' in $(basename "$file")"
-}
-
-# Waits (up to 30 s) for a visible window with this exact title; prints its id.
-find_window() {
-  local id
-  for ((i = 0; i < 300; i++)); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits (up to 30 s) for a background process of this shell; sets `code` to
-# its exit code.
-await_exit() {
-  local pid=$1
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  code=0
-  wait "$pid" || code=$?
-}
 
 # --- unit tests and the Windows host's tests ----------------------------------
 passed=0
@@ -143,55 +83,52 @@ timeout 60 wine "$probe" timer >"$work/timer.out" 2>&1 || fail "timer probe"
 # 1000 / 60 truncated: 16 ms periods (not 16.67); every tick runs inside the
 # pump. The period is the rounded mean over 119 intervals, which a busy
 # machine's late deliveries do not move; the median is shown.
-expect_line "$work/timer.out" '^ticks 130 in-pump 130 period 16 median '
+expect_line "$work/timer.out" '^ticks 130 in-pump 130 period 16 median ' 30
 
 echo "timer: $(cat "$work/timer.out")"
 
 code=0
 timeout 60 wine "$probe" error >"$work/error.out" 2>&1 || code=$?
 [[ $code -eq 255 ]] || fail "an uncaught runtime error ended with $code, wanted -1 (255)"
-expect_line "$work/error.out" '^Probe error: nothing caught this$'
+expect_line "$work/error.out" '^Probe error: nothing caught this$' 30
 
 # Started elsewhere, the program works in its own folder.
 mkdir -p "$work/elsewhere/app"
 cp "$probe" "$work/elsewhere/app/"
 (cd "$work/elsewhere" && timeout 60 wine app/win_probe.exe paths) >"$work/paths.out" 2>&1 ||
   fail "paths probe"
-expect_line "$work/paths.out" "^AppDir Z:$work/elsewhere/app\$"
-expect_line "$work/paths.out" "^Cwd Z:$work/elsewhere/app\$"
-expect_line "$work/paths.out" "^LaunchDir Z:$work/elsewhere\$"
-expect_line "$work/paths.out" '^Title Ombrix Application$'
+expect_line "$work/paths.out" "^AppDir Z:$work/elsewhere/app\$" 30
+expect_line "$work/paths.out" "^Cwd Z:$work/elsewhere/app\$" 30
+expect_line "$work/paths.out" "^LaunchDir Z:$work/elsewhere\$" 30
+expect_line "$work/paths.out" '^Title Ombrix Application$' 30
 
 # Full screen: the desktop's own mode opens; a mode the X server cannot
 # switch to fails with the display-mode error instead of opening.
 timeout 60 wine "$probe" fullscreen >"$work/fullscreen.out" 2>&1 || fail "fullscreen probe"
-expect_line "$work/fullscreen.out" '^FullScreen 1280x1024 open 1280x1024$'
+expect_line "$work/fullscreen.out" '^FullScreen 1280x1024 open 1280x1024$' 30
 expect_line "$work/fullscreen.out" \
-  '^FullScreen 640x480 (open 640x480|failed: GLGraphicsDriver failed to set display mode)$'
+  '^FullScreen 640x480 (open 640x480|failed: GLGraphicsDriver failed to set display mode)$' 30
 grep -q 'Width: 1280' <<<"$(xwininfo -root)" || fail "the desktop mode was not given back"
 
 # A crash: the reporter's message box, then a non-zero exit code (the
 # access violation's code 0xC0000005, of which the low byte 5 reaches here).
 timeout 60 wine "$probe" crash >"$work/crash.out" 2>&1 &
 crash_pid=$!
-box=$(find_window 'Windows exception') || fail "no 'Windows exception' box after a crash"
-xdotool windowfocus --sync "$box"
+box=$(find_window 'Windows exception' 30) || fail "no 'Windows exception' box after a crash"
+focus_window "$box"
 xdotool key Return
-await_exit "$crash_pid"
+await_exit $crash_pid 60 || fail "the crashed probe did not end"
 [[ $code -eq 5 ]] || fail "a crash ended with $code, wanted 5 (0xC0000005)"
 echo "crash: message box shown, exit code $code"
 
 # --- the probe: window and keys ----------------------------------------------
 timeout 120 wine "$probe" events >"$work/events.out" 2>&1 &
 probe_pid=$!
-expect_line "$work/events.out" '^Ready$'
-window=$(find_window 'Ombrix Application') || fail "no probe window"
-info=$(xwininfo -id "$window")
+expect_line "$work/events.out" '^Ready$' 30
+window=$(find_window 'Ombrix Application' 30) || fail "no probe window"
 # Centred on the 1280x1024 desktop: 640 - 400, 512 - 300.
-grep -q 'Absolute upper-left X:  240' <<<"$info" || fail "window x: $info"
-grep -q 'Absolute upper-left Y:  212' <<<"$info" || fail "window y: $info"
-grep -q 'Width: 800' <<<"$info" || fail "window width: $info"
-grep -q 'Height: 600' <<<"$info" || fail "window height: $info"
+geometry=$(window_geometry "$window")
+[[ $geometry == '240 212 800 600' ]] || fail "window x y width height: $geometry, wanted 240 212 800 600"
 hints=$(xprop -id "$window" WM_NAME WM_NORMAL_HINTS _MOTIF_WM_HINTS)
 grep -q 'WM_NAME(STRING) = "Ombrix Application"' <<<"$hints" || fail "title: $hints"
 grep -q 'minimum size: 800 by 600' <<<"$hints" || fail "not fixed size: $hints"
@@ -199,7 +136,7 @@ grep -q 'maximum size: 800 by 600' <<<"$hints" || fail "not fixed size: $hints"
 # Window functions: move, minimise, close; no resize (2), no maximise (16).
 grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c,' <<<"$hints" || fail "frame: $hints"
 
-xdotool windowfocus --sync "$window"
+focus_window "$window"
 # X key codes of the standard keymap, so each key is exactly the one named.
 checks=(
   'Right|^KeyDown 39$|^KeyUp 39$'
@@ -214,28 +151,27 @@ checks=(
 for check in "${checks[@]}"; do
   IFS='|' read -r -a parts <<<"$check"
   "$xtest_key" press "${parts[0]}" || fail "xtest_key ${parts[0]}"
-  for pattern in "${parts[@]:1}"; do expect_line "$work/events.out" "$pattern"; done
+  for pattern in "${parts[@]:1}"; do expect_line "$work/events.out" "$pattern" 30; done
 done
-tr -d '\r' <"$work/events.out" | grep -E '^Key(Down|Up) (16|17|18)$' >/dev/null &&
-  fail "a generic modifier code was reported"
+has_line "$work/events.out" '^Key(Down|Up) (16|17|18)$' && fail "a generic modifier code was reported"
 
 # A held key repeats (the X server's auto-repeat starts after 660 ms).
 "$xtest_key" down Right
 sleep 1.5
 "$xtest_key" up Right
-expect_line "$work/events.out" '^KeyRepeat 39$'
+expect_line "$work/events.out" '^KeyRepeat 39$' 30
 
 # The window manager's close request reaches the program; the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"
-expect_line "$work/events.out" '^AppTerminate 0$'
+expect_line "$work/events.out" '^AppTerminate 0$' 30
 sleep 0.3
-kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended on the close request"
+is_running $probe_pid || fail "the probe ended on the close request"
 xwininfo -id "$window" >/dev/null 2>&1 || fail "the window went away on the close request"
 
 "$xtest_key" press Escape
-await_exit "$probe_pid"
+await_exit $probe_pid 120 || fail "Escape did not end the probe"
 [[ $code -eq 0 ]] || fail "Escape ended the probe with $code"
-expect_line "$work/events.out" '^KeyDown 27$'
+expect_line "$work/events.out" '^KeyDown 27$' 30
 echo "probe: window and key codes as expected"
 
 # --- the game -------------------------------------------------------------------
@@ -250,10 +186,10 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
 timeout 120 wine "$game" >"$work/game.out" 2>&1 &
 game_pid=$!
-window=$(find_window 'Ombrix Application') || fail "no game window"
+window=$(find_window 'Ombrix Application' 30) || fail "no game window"
 sleep 2
-xdotool windowfocus --sync "$window"
-/usr/bin/import -window "$window" "$work/first.png" || fail "no screenshot"
+focus_window "$window"
+screenshot "$window" "$work/first.png" || fail "no screenshot"
 # The backdrop runs from dark at the top to light at the bottom of the shaft.
 top=$(mean_of "$work/first.png" 360x40+220+0)
 low=$(mean_of "$work/first.png" 360x40+220+440)
@@ -272,22 +208,22 @@ first_x=${BASH_REMATCH[3]}
 "$xtest_key" down Right
 sleep 0.6
 "$xtest_key" up Right
-/usr/bin/import -window "$window" "$work/moved.png" || fail "no screenshot"
+screenshot "$window" "$work/moved.png" || fail "no screenshot"
 moved=$(white_box "$work/moved.png")
 [[ $moved =~ ^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$ ]] || fail "no white player after moving: $moved"
 ((BASH_REMATCH[1] > first_x + 40)) || fail "Right did not move the player: $first, then $moved"
 
 "$xtest_key" press Escape
-await_exit "$game_pid"
+await_exit $game_pid 120 || fail "Escape did not end the game"
 [[ $code -eq 0 ]] || fail "Escape ended the game with $code"
 echo "game: first frame as expected, Right moved the player ($first -> $moved), Escape ended with 0"
 
 timeout 120 wine "$game" >"$work/game-close.out" 2>&1 &
 game_pid=$!
-window=$(find_window 'Ombrix Application') || fail "no game window"
+window=$(find_window 'Ombrix Application' 30) || fail "no game window"
 sleep 1
 "$wm_close" "$window" || fail "wm_close could not send"
-await_exit "$game_pid"
+await_exit $game_pid 120 || fail "the close request did not end the game"
 [[ $code -eq 0 ]] || fail "the close request ended the game with $code"
 echo "game: the close request ended it with 0"
 echo "PASS"

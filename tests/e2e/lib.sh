@@ -1,0 +1,170 @@
+# Shared pieces of the end-to-end scripts, sourced by each of them: a scratch
+# folder and clean-up on exit, failing with the programs' logs shown, waiting
+# for a condition, a private Xvfb, finding and focusing windows, screenshots
+# and pixels. Not a test itself (the tests are the *_test.sh files).
+# Functions that wait take their limit in seconds and poll every 0.1 s.
+
+# --- clean-up on exit ---------------------------------------------------------
+_e2e_on_exit=()  # commands run at exit, the last registered first
+_e2e_reaped=' '  # processes already waited for, not to be signalled at exit
+_e2e_on_failure=()
+
+_e2e_run_exit_commands() {
+  local command
+  for command in "${_e2e_on_exit[@]}"; do eval "$command" || true; done
+}
+trap _e2e_run_exit_commands EXIT
+
+# Registers a command (evaluated then) to run when the script exits.
+on_exit() { _e2e_on_exit=("$1" "${_e2e_on_exit[@]}"); }
+
+# Ends background process <pid> when the script exits, unless await_exit has
+# already collected it (its number may belong to another process by then).
+# Each one is gone before the next is stopped: a program must not see its X
+# server go away while it is still ending.
+stop_on_exit() { on_exit "_e2e_stop $1"; }
+_e2e_stop() {
+  [[ $_e2e_reaped == *" $1 "* ]] && return 0
+  kill "$1" 2>/dev/null || return 0
+  wait_for 10 _e2e_ended "$1" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# Whether a process has ended (gone, or a zombie not yet collected).
+_e2e_ended() {
+  local state
+  state=$(ps -o stat= -p "$1") || return 0
+  [[ $state == Z* ]]
+}
+
+# Makes the run's scratch folder, `work`, removed when the script exits.
+make_work_dir() {
+  work=$(mktemp -d)
+  on_exit 'rm -rf "$work"'
+}
+
+# --- failing ------------------------------------------------------------------
+# Logs shown by fail: every $work/*.out, whole or its last fail_log_lines lines.
+fail_log_lines=
+
+# Registers a command for fail to run before it exits (e.g. keeping pictures).
+on_failure() { _e2e_on_failure+=("$1"); }
+
+# Reports a failed check with the programs' logs and ends the test.
+fail() {
+  echo "FAIL: $*" >&2
+  local log command
+  for log in "${work:-/nonexistent}"/*.out; do
+    [[ -f $log ]] || continue
+    echo "--- $(basename "$log") ---" >&2
+    tail -n "${fail_log_lines:-+1}" "$log" >&2
+  done
+  for command in "${_e2e_on_failure[@]}"; do eval "$command" || true; done
+  exit 1
+}
+
+# For scripts that run every check before failing: note_failure reports one
+# and counts it, exit_if_failed ends the test if any was counted.
+failures=0
+note_failure() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+exit_if_failed() {
+  if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+}
+
+# --- waiting ------------------------------------------------------------------
+# Runs a command until it succeeds; status 1 if it still fails after <seconds>.
+wait_for() {  # <seconds> <command...>
+  local tries=$(($1 * 10)) i
+  shift
+  for ((i = 0; i < tries; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+is_running() { kill -0 "$1" 2>/dev/null; }
+is_ended() { ! is_running "$1"; }
+
+# Waits for background process <pid> of this shell to end and sets `code` to
+# its exit code; status 1 (and `code` untouched) if it still runs after
+# <seconds>.
+await_exit() {  # <pid> <seconds>
+  wait_for "$2" is_ended "$1" || return 1
+  code=0
+  wait "$1" || code=$?
+  _e2e_reaped+="$1 "
+}
+
+# Whether a log has a line matching an extended regular expression. Windows
+# programs end their lines with CR LF; the CRs are dropped first. (Not grep -q:
+# it would stop reading early and fail the pipe.)
+has_line() {  # <file> <pattern>
+  tr -d '\r' <"$1" 2>/dev/null | grep -E -- "$2" >/dev/null
+}
+
+# Waits for a line matching a pattern in a log; fails the test if none comes.
+expect_line() {  # <file> <pattern> <seconds>
+  wait_for "$3" has_line "$1" "$2" || fail "no line matching '$2' in $(basename "$1")"
+}
+
+# --- the X server and its windows ---------------------------------------------
+# Starts a private 1280x1024 Xvfb on a free display number (Xvfb picks it and
+# writes it to descriptor 3), stopped on exit, and points DISPLAY at it.
+start_private_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  stop_on_exit $!
+  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=:$(head -n1 "$work/display")
+  export DISPLAY
+  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# The ids of the visible windows titled exactly <title>, one a line.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+
+# Waits for a visible window titled exactly <title> and prints its id; status
+# 1 if none shows within <seconds> or process <pid> (if given) ends first.
+find_window() {  # <title> <seconds> [pid]
+  local tries=$(($2 * 10)) pid=${3:-} ids i
+  for ((i = 0; i <= tries; i++)); do
+    if ids=$(visible_windows "$1") && [[ -n $ids ]]; then
+      head -n1 <<<"$ids"
+      return 0
+    fi
+    [[ -n $pid ]] && is_ended "$pid" && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Gives a window the keyboard focus and waits until it has it.
+focus_window() {
+  xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+}
+
+# A window's place and size on the screen: "x y width height".
+window_geometry() {
+  xwininfo -id "$1" | awk -F: '
+    /Absolute upper-left X:/ { x = $2 } /Absolute upper-left Y:/ { y = $2 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+    END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+
+# --- pictures (ImageMagick) ---------------------------------------------------
+# A screenshot of a window into a PNG file. A time limit: grabbing a window
+# that goes away meanwhile can hang.
+screenshot() {  # <window> <png>
+  timeout 20 /usr/bin/import -window "$1" "$2" 2>/dev/null
+}
+
+# One pixel of a picture as "r,g,b" (0..255).
+pixel_at() {  # <png> <x> <y>
+  /usr/bin/convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    sed -n '2s/^[^(]*(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p'
+}
