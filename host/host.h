@@ -1,10 +1,11 @@
 // The platform seam: what the display layer needs from the operating system.
 //
-// This is the service set that the Windows calls gave the original display
-// layer (window with GL context, buffer swap, message pump and blocking wait,
-// posted calls, a periodic timer, the millisecond clock and sleep), in the
-// display layer's own words. Two hosts implement it:
+// The display layer is written against Windows' services (window with GL
+// context, buffer swap, message pump and blocking wait, posted calls, a
+// periodic timer, the millisecond clock and sleep); this is that service set
+// in the display layer's own words. Three hosts implement it:
 //   host/sdl      the real one, over SDL2 (windows under X11 or Wayland);
+//   host/win32    the real one in the Windows build, over Win32 and WGL;
 //   host/virtual  a deterministic one for tests and tools: virtual clock,
 //                 scripted input, OpenGL through SDL's offscreen driver.
 // Only host/ includes platform headers. Everything here runs on the main
