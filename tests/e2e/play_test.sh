@@ -213,23 +213,27 @@ SDL_VIDEODRIVER=offscreen "$replay" --clock 1000 --script "$work/empty.script" -
   --png-dir "$work/ref" --png-flips "$ref_first,$ref_unlit,$ref_lit" >/dev/null 2>&1 ||
   fail "climber-replay (screenshots) failed"
 ref() { printf '%s/ref/flip_%06d.png' "$work" "$1"; }
+# Fails unless two pictures have the same colour at each point "x y".
+expect_same_pixels() {  # <what> <screenshot> <reference> <point>...
+  local what=$1 got_png=$2 want_png=$3 point x y got want
+  shift 3
+  for point in "$@"; do
+    read -r x y <<<"$point"
+    got=$(pixel_at "$got_png" "$x" "$y") want=$(pixel_at "$want_png" "$x" "$y")
+    [[ $got == "$want" ]] || fail "$what at ($x, $y): $got, expected $want"
+  done
+}
 
 # The backdrop is the strip tinted by how near the bottom the square is: at
 # these points (clear of walls, vines and floor blossoms) nothing else is drawn.
-for point in "20 20" "60 150" "100 300" "740 60" "700 250" "780 350"; do
-  read -r x y <<<"$point"
-  got=$(pixel_at "$first" "$x" "$y") want=$(pixel_at "$(ref "$ref_first")" "$x" "$y")
-  [[ $got == "$want" ]] || fail "backdrop at ($x, $y): $got, expected $want (ViewBottom $view_bottom)"
-done
+expect_same_pixels "backdrop (ViewBottom $view_bottom)" "$first" "$(ref "$ref_first")" \
+  "20 20" "60 150" "100 300" "740 60" "700 250" "780 350"
 # "Height: " in white at the top left, pixel for pixel.
 diff=$(white_mask_diff "$first" "$(ref "$ref_first")" 0 0 64 16)
 [[ $diff == 0 ]] || fail "the \"Height: \" text differs in $diff pixels"
 # The game-over screen: the bare gradient and the large "YOU LOST".
-for point in "20 20" "180 40" "400 150" "760 560"; do
-  read -r x y <<<"$point"
-  got=$(pixel_at "$unlit" "$x" "$y") want=$(pixel_at "$(ref "$ref_unlit")" "$x" "$y")
-  [[ $got == "$want" ]] || fail "game-over screen at ($x, $y): $got, expected $want"
-done
+expect_same_pixels "game-over screen" "$unlit" "$(ref "$ref_unlit")" \
+  "20 20" "180 40" "400 150" "760 560"
 diff=$(white_mask_diff "$lit" "$(ref "$ref_lit")" 80 200 640 140)
 [[ $diff == 0 ]] || fail "\"YOU LOST\" differs in $diff pixels"
 echo "pictures match climber-replay's frames (flips $ref_first, $ref_unlit, $ref_lit)"
