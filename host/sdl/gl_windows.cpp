@@ -1,13 +1,39 @@
 // OpenGL windows over SDL (see gl_windows.h).
 #include "host/sdl/gl_windows.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/error.h"
 
 namespace engine::host {
 namespace {
+
+// Xlib calls this when the connection to the X server is lost (the server
+// stopped or was killed). Xlib's own handler calls exit(), whose clean-up
+// would talk to the dead server again through SDL and spin for ever; with no
+// display left there is nothing to close, so say so and end at once.
+int OnDisplayLost(void*) {
+  static const char message[] = "lost the connection to the X display\n";
+  [[maybe_unused]] const auto written = ::write(2, message, sizeof message - 1);
+  ::_exit(1);
+}
+
+// SDL loads Xlib at run time; install the handler through the same library.
+void HandleLostX11Display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
+  ::dlclose(xlib);  // SDL keeps its own reference
+}
 
 // Bits per pixel as a display mode list reports them: 32 for the usual
 // 8-bit-per-channel formats with a padding byte.
@@ -116,6 +142,7 @@ bool GlWindows::StartVideo(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  HandleLostX11Display();
   // Keep the GL library loaded for good as well: otherwise SDL unloads it with
   // the last GL window, and loading it again costs a new driver start-up.
   if (SDL_GL_LoadLibrary(nullptr) != 0) {

@@ -115,10 +115,12 @@ expect_line() {  # <file> <pattern> <seconds>
 
 # --- the X server and its windows ---------------------------------------------
 # Starts a private 1280x1024 Xvfb on a free display number (Xvfb picks it and
-# writes it to descriptor 3), stopped on exit, and points DISPLAY at it.
+# writes it to descriptor 3), stopped on exit, and points DISPLAY at it; its
+# process id is in `xvfb_pid`.
 start_private_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  stop_on_exit $!
+  xvfb_pid=$!
+  stop_on_exit $xvfb_pid
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=:$(head -n1 "$work/display")
   export DISPLAY

@@ -3,7 +3,8 @@
 # paced by the frame timer) in a real window under a private Xvfb with no
 # window manager. One window titled "Ombrix Application" whose 800x600 client
 # area is centred on the 1280x1024 screen, all white on screen; Escape ends
-# it with code 0, and so does the window manager's close request. The game
+# it with code 0, and so does the window manager's close request. When the X
+# server goes away under it, it says so and ends with a failure. The game
 # started with no display at all says so in one line and exits with 255.
 # Usage: spine_window_test.sh <build folder>
 set -euo pipefail
@@ -70,6 +71,14 @@ start_spine
 "$wm_close" "$window" || fail "wm_close could not send"
 await_spine_end
 [[ $code -eq 0 ]] || fail "exit code $code after the close request, wanted 0"
+
+# --- the X server goes away ----------------------------------------------------
+start_spine
+kill "$xvfb_pid"
+await_spine_end
+[[ $code -ne 0 ]] || fail "exit code 0 after the X server went away, wanted a failure"
+has_line "$work/spine.out" '^lost the connection to the X display$' ||
+  fail "no word of the lost display"
 
 # --- no display at all ------------------------------------------------------
 code=0
