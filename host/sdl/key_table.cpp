@@ -106,15 +106,8 @@ PcKey PcKeyForSdl(int scancode, int keycode) {
 }
 
 PcKey PcKeyForCode(int code) {
-  switch (code) {
-    case 160: case 16: return {16, 0x2A, false};
-    case 161: return {16, 0x36, false};
-    case 162: case 17: return {17, 0x1D, false};
-    case 163: return {17, 0x1D, true};
-    case 164: case 18: return {18, 0x38, false};
-    case 165: return {18, 0x38, true};
-    default: break;
-  }
+  PcKey sided;
+  if (SidedModifierKey(code, &sided)) return sided;
   for (const Entry& e : kKeys) {
     if (e.key == code) return {e.key, e.scan, e.extended};
   }

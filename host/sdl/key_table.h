@@ -19,6 +19,21 @@ struct PcKey {
   bool extended = false;
 };
 
+// The shift, control and alt key for a side-specific code 160..165 (or the
+// generic 16/17/18, taken as the left key), as the keyboard sends it; false
+// for any other code.
+inline bool SidedModifierKey(int code, PcKey* key) {
+  switch (code) {
+    case 16: case 160: *key = {16, 42, false}; return true;
+    case 161: *key = {16, 54, false}; return true;
+    case 17: case 162: *key = {17, 29, false}; return true;
+    case 163: *key = {17, 29, true}; return true;
+    case 18: case 164: *key = {18, 56, false}; return true;
+    case 165: *key = {18, 56, true}; return true;
+    default: return false;
+  }
+}
+
 // The key for an SDL scancode (SDL_Scancode) and keycode (SDL_Keycode).
 // Letter keys take their code from the keycode, that is by their label in the
 // current layout; everything else comes from the physical key.

@@ -8,15 +8,8 @@
 namespace engine::host {
 
 PcKey PcKeyForCode(int code) {
-  switch (code) {
-    case 16: case 160: return {16, 42, false};
-    case 161: return {16, 54, false};
-    case 17: case 162: return {17, 29, false};
-    case 163: return {17, 29, true};
-    case 18: case 164: return {18, 56, false};
-    case 165: return {18, 56, true};
-    default: break;
-  }
+  PcKey sided;
+  if (SidedModifierKey(code, &sided)) return sided;
   if (code < 1 || code > 255) return {0, 0, false};
   const UINT scan = MapVirtualKeyA(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
   return {code, static_cast<int>(scan & 0x7F), false};
