@@ -75,7 +75,8 @@ float BrickRelief(float x, float y, double wave) {
   return static_cast<float>(engine::MinFloat(h, 1));
 }
 
-// The colour of one brick pixel from its forward differences and vein wave.
+}  // namespace
+
 void ShadeBrickPixel(float dx, float dy, double veinWave, int* red, int* green, int* blue) {
   // Cosine between the surface normal (-dx, -dy, 1) and the light from the
   // upper left, (-1, -1, 1) / sqrt(3), plus ambient light.
@@ -90,8 +91,6 @@ void ShadeBrickPixel(float dx, float dy, double veinWave, int* red, int* green, 
   *green = FloatToInt(base + vein * 128.0);
   *blue = FloatToInt(base + vein * 16.0);
 }
-
-}  // namespace
 
 float BrickHeight(float x, float y) {
   return BrickRelief(x, y, FractalWave(20 * x, 20 * (x + y), kBrickPersistence, kBrickRatio));

@@ -20,6 +20,11 @@ double CombineOctaves(const double sines[kOctaves], const double cosines[kOctave
 // Height of the brick relief at a pixel, roughly -0.42 to 1.
 float BrickHeight(float x, float y);
 
+// The colour of one brick pixel from the forward differences of the relief
+// (dx, dy) and the vein wave there, before SetColor clamps it: lit from the
+// upper left with some ambient light, tinted green where the wave is near 0.
+void ShadeBrickPixel(float dx, float dy, double veinWave, int* red, int* green, int* blue);
+
 // The colour of brick pixel (x, y) of the texture sheet, computed on its own
 // (PaintTextureSheet gets the same values with shared intermediate results).
 void BrickPixel(int x, int y, int* red, int* green, int* blue);

@@ -135,7 +135,15 @@ public:
     // wait cannot miss it.
     SDL_Event event;
     if (SDL_WaitEvent(&event)) {
-      ThrowIfStopRequested();
+      try {
+        ThrowIfStopRequested();
+      } catch (...) {
+        // The stop wins over what woke the wait. The event goes back to the
+        // queue, where a posted call keeps owning its function until the
+        // host frees it.
+        SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
+        throw;
+      }
       Dispatch(event);
     }
     Pump();

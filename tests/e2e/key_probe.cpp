@@ -1,12 +1,17 @@
 // Key probe: opens a window on the SDL host and prints one line per message
-// it receives, so that an end-to-end test can check what real key presses,
-// text and window-manager requests turn into. Runs until a signal ends it;
-// exits with the code the host's stop gives (130 after Ctrl+C).
+// it receives, then hands the message to the system's translation and prints
+// the events that come out of the emit-event chain ("Event <id> <data>"), so
+// that an end-to-end test can check what real key presses, text and
+// window-manager requests turn into. Runs until a signal ends it; exits with
+// the code the host's stop gives (130 after Ctrl+C).
 #include <cstdio>
 #include <string>
 
 #include "base/error.h"
-#include "host/sdl/sdl_host.h"
+#include "display/events.h"
+#include "display/hooks.h"
+#include "display/system.h"
+#include "host/host.h"
 
 using engine::host::Message;
 using engine::host::MessageKind;
@@ -55,13 +60,24 @@ void Print(const Message& m) {
     default: std::printf("%s\n", KindName(m.kind)); break;
   }
   std::fflush(stdout);
+  engine::TranslateWindowMessage(m, nullptr);
+}
+
+engine::ObjectRef PrintEvent(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
+  if (auto* event = dynamic_cast<engine::TEvent*>(data.get())) {
+    std::printf("Event %d %d\n", event->id, event->data);
+    std::fflush(stdout);
+  }
+  return data;
 }
 
 }  // namespace
 
 int main() {
   try {
-    auto host = engine::host::MakeSdlHost();
+    engine::InitEventModule();
+    engine::AddHookFunction(engine::EmitEventHook(), PrintEvent, nullptr, 0);
+    engine::host::Host* host = &engine::host::TheHost();
     engine::host::WindowRequest request;
     request.width = 320;
     request.height = 240;

@@ -55,15 +55,22 @@ IFS=, read -r r g b <<<"$top"
 [[ $(pixel_at "$work/a/flip_000000.png" 600 300) == 255,255,255 ]] || note_failure "start-up picture: right half not white"
 
 # --- Same clock and script: the same bytes; another clock: other ledges ----
-for run in b c; do
-  "$replay" --clock 1000 --script "$demo" --flips 360 --trace "$work/$run.csv" \
-    --png-dir "$work/$run" --png-flips 1,200,357 ||
-    note_failure "demo run $run did not end with exit code 0"
-done
+# Run b is the headless demo as the README's run command starts it without a
+# display; run c replays the same clock and script directly.
+(unset DISPLAY WAYLAND_DISPLAY; bash "$here/../../scripts/demo.sh" "$replay" "$work/b") >"$work/demo.out" 2>&1 ||
+  note_failure "the headless demo failed: $(cat "$work/demo.out")"
+grep -qF "Wrote $work/b/:" "$work/demo.out" || note_failure "the demo does not say where it wrote: $(cat "$work/demo.out")"
+mv "$work/b/trace.csv" "$work/b.csv" 2>/dev/null || note_failure "the demo wrote no trace"
+[[ $(wc -l <"$work/b.csv") -eq 431 ]] || note_failure "the demo's trace should have 430 rows"
+"$replay" --clock 1000 --script "$demo" --flips 430 --trace "$work/c.csv" \
+  --png-dir "$work/c" --png-flips 110,250,357,400 || note_failure "replay of the demo did not end with exit code 0"
 cmp -s "$work/b.csv" "$work/c.csv" || note_failure "two runs with the same clock and script: traces differ"
-for shot in 000001 000200 000357; do
+for shot in 000110 000250 000357 000400; do
+  [[ -s $work/b/flip_$shot.png ]] || note_failure "the demo left no flip_$shot.png"
   cmp -s "$work/b/flip_$shot.png" "$work/c/flip_$shot.png" || note_failure "two runs: flip_$shot.png differs"
 done
+[[ $(field "$work/b.csv" 357 3),$(field "$work/b.csv" 400 3) == over,play ]] ||
+  note_failure "the demo's screenshots: flip 357 should show the game-over screen and 400 the next round"
 # The demo's round is lost: game-over passes every 200 ms, and then the next round.
 over=$(awk -F, '$3 == "over"' "$work/b.csv" | wc -l)
 ((over >= 3)) || note_failure "the demo should reach the game-over screen, saw $over passes"

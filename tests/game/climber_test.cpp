@@ -126,10 +126,13 @@ TEST(Climber, ARoundItsGameOverScreenAndTheNextRound) {
         break;
       case Stage::AtViewBottom:
         EXPECT_GT(g.RowCount, 8) << "the round went on";
-        // One pixel lower: lost at the next frame. Its velocities carry over.
+        // One pixel lower: lost at the next frame. Its velocities, angle and
+        // air time carry over to the next round.
         g.PlayerY = g.ViewBottom + 1;
         g.PlayerVX = 4;
-        g.PlayerVY = 0;
+        g.PlayerVY = -3;
+        g.PlayerAngle = 50;
+        g.AirFrames = 9;
         nextBlossomTime = g.NextBlossomTime;
         rowColumn = g.RowColumn;
         rowWidth = g.RowWidth;
@@ -145,8 +148,18 @@ TEST(Climber, ARoundItsGameOverScreenAndTheNextRound) {
         EXPECT_EQ(g.ViewBottom, 600);
         EXPECT_EQ(g.RoundTime, 0);
         EXPECT_EQ(g.RowCount, 8);
-        EXPECT_EQ(g.PlayerX, 304) << "the lost round's speed moved the player";
-        EXPECT_EQ(g.PlayerY, 480);
+        // The lost round's speeds moved the player 4 px right and 1 px up
+        // (travel (-3 + 1) / 2), it turned on by 5 degrees and counted one
+        // more frame in the air.
+        EXPECT_EQ(g.PlayerX, 304);
+        EXPECT_EQ(g.PlayerY, 479);
+        EXPECT_EQ(g.PlayerVY, -2);
+        EXPECT_EQ(g.PlayerAngle, 55);
+        EXPECT_EQ(g.AirFrames, 10);
+        // Drawn before it moved, at the start place with the old angle: the
+        // square's corner is not white, its centre is.
+        EXPECT_NE(Pixel(301, 481), (Rgb{255, 255, 255}));
+        EXPECT_EQ(Pixel(310, 490), (Rgb{255, 255, 255}));
         EXPECT_EQ(g.NextBlossomTime, nextBlossomTime);
         // The row walk went on from where the lost round left it.
         EXPECT_EQ(g.LedgeList->ValueAtIndex(3)->X1, 200 + 50 * rowColumn);

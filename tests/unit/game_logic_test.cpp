@@ -314,9 +314,15 @@ TEST_F(GameLogic, AddLedgeRowDrawsInOrderFromTheTierTables) {
 
 // --- the player -----------------------------------------------------------------
 
-// Rises from standing at y0 on a floor; returns the highest y and the frame it
-// was reached (counting from the first rising frame).
-std::pair<int, int> JumpFrom(int y0) {
+// Rises from standing at y0 on a floor; tells the highest y, the frame it was
+// reached in and the number of rising frames (frames whose sweep starts with a
+// negative PlayerVY), counting from the frame after the jump was taken.
+struct Jump {
+  int top;
+  int topFrame;
+  int risingFrames;
+};
+Jump JumpFrom(int y0) {
   State& g = GameState();
   MovePlayer();  // finds the player standing
   EXPECT_EQ(g.PlayerY, y0);
@@ -325,28 +331,33 @@ std::pair<int, int> JumpFrom(int y0) {
   Release(kKeyUp);
   MovePlayer();  // the jump is taken at the end of the frame
   EXPECT_EQ(g.PlayerVY, -20);
-  int top = g.PlayerY, topFrame = 0;
+  Jump jump{g.PlayerY, 0, 0};
   for (int frame = 1; frame <= 30; ++frame) {
+    if (g.PlayerVY < 0) jump.risingFrames++;
     MovePlayer();
-    if (g.PlayerY < top) top = g.PlayerY, topFrame = frame;
+    if (g.PlayerY < jump.top) jump.top = g.PlayerY, jump.topFrame = frame;
   }
-  return {top, topFrame};
+  return jump;
 }
 
 TEST_F(GameLogic, AJumpRises100PixelsAtPositiveYAnd90AtNegativeY) {
+  // Twenty rising frames; the last half-pixel travels count as a whole pixel
+  // up at positive y and as nothing at negative y, so the top is reached in
+  // frame 19 or 18 (frame 20's travel is 0).
   Ledge(0, 500, 800, 100);
   PlacePlayer(300, 480);
-  // Twenty rising frames (the last ones move by less than a pixel).
-  auto [top, frame] = JumpFrom(480);
-  EXPECT_EQ(top, 380);
-  EXPECT_LE(frame, 20);
+  Jump jump = JumpFrom(480);
+  EXPECT_EQ(jump.top, 380);
+  EXPECT_EQ(jump.topFrame, 19);
+  EXPECT_EQ(jump.risingFrames, 20);
 
   GameState().LedgeList->Clear();
   Ledge(0, -1000, 800, 100);
   PlacePlayer(300, -1020);
-  std::tie(top, frame) = JumpFrom(-1020);
-  EXPECT_EQ(top, -1110);
-  EXPECT_LE(frame, 20);
+  jump = JumpFrom(-1020);
+  EXPECT_EQ(jump.top, -1110);
+  EXPECT_EQ(jump.topFrame, 18);
+  EXPECT_EQ(jump.risingFrames, 20);
 }
 
 TEST_F(GameLogic, AJumpIsTakenAtTheTopAndFiveFramesAfterButNotLater) {
@@ -612,6 +623,30 @@ TEST_F(GameLogic, BrickHeightHasFlatToppedBricksInARunningBond) {
   EXPECT_NEAR(bevel(0, 0), 0, 1e-6);
   for (int y = 0; y <= 600; y += 3) {
     for (int x = 0; x <= 300; x += 7) ASSERT_LE(BrickHeight(x, y), 1.0f);
+  }
+}
+
+TEST_F(GameLogic, BrickPixelsAreLitFromTheUpperLeftAndVeinedGreen) {
+  // dx, dy: the relief's forward differences; wave: the vein wave there.
+  struct Case {
+    float dx, dy;
+    double wave;
+    std::array<int, 3> rgb;
+  };
+  const Case cases[] = {
+      {0, 0, 1.0, {198, 198, 198}},   // flat, no vein
+      {0, 0, 0.0, {115, 163, 107}},   // flat, on a vein's line (vein 0.5)
+      {0, 0, -0.3, {164, 184, 161}},  // flat, beside a vein (vein 0.2)
+      {1, 1, 1.0, {306, 306, 306}},   // rising to the right and down: lit head-on
+      {-1, -1, 1.0, {-34, -34, -34}},  // turned away from the light
+      {0.2f, 0, 1.0, {224, 224, 224}},  // lighter where the relief rises to the right
+      {0, 0.2f, 1.0, {224, 224, 224}},  // ... or downwards
+      {-0.2f, 0, 1.0, {166, 166, 166}},  // darker where it falls
+  };
+  for (const Case& c : cases) {
+    std::array<int, 3> rgb{};
+    ShadeBrickPixel(c.dx, c.dy, c.wave, &rgb[0], &rgb[1], &rgb[2]);
+    EXPECT_EQ(rgb, c.rgb) << c.dx << ", " << c.dy << ", wave " << c.wave;
   }
 }
 
