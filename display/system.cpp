@@ -160,6 +160,16 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
     case MessageKind::MouseWheel:
       EmitEvent(EventMouseWheel, source, message.wheel / 120, message.x, message.y);
       break;
+    case MessageKind::MouseLeave: {
+      // The pointer left the client area: the next move into a window enters
+      // it again.
+      SystemState& system = System();
+      if (message.window && message.window == system.pointerWindow) {
+        system.pointerWindow = nullptr;
+        EmitEvent(EventMouseLeave, source, 0, message.x, message.y);
+      }
+      break;
+    }
     case MessageKind::DisplayModeLost:
       break;
   }

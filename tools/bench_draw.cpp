@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -40,14 +41,15 @@ ImageRef Picture(int w, int h) {
   return LoadImage(p, -1);
 }
 
-// 25 lines of 40 characters.
+// 25 lines of 40 characters, every one on the screen (at scale 2 the lower
+// lines wrap round to the top and overlap).
 void BM_Text1000Chars(benchmark::State& state) {
   OpenDisplay();
   const float scale = static_cast<float>(state.range(0));
   const std::u16string line = u"Height: 1234m  The quick brown fox jumps";
   SetScale(scale, scale);
   for (auto _ : state) {
-    for (int i = 0; i < 25; ++i) DrawText(line, 0, static_cast<float>(i * 16 * scale) - 100);
+    for (int i = 0; i < 25; ++i) DrawText(line, 0, std::fmod(i * 16 * scale, 600 - 16 * scale));
     glFinish();
   }
   SetScale(1, 1);

@@ -37,7 +37,7 @@ void Bench() {
   Clock::time_point last{};
   double cpuStart = 0;
   Clock::time_point wallStart{};
-  for (int frame = -10; frame < kFrames; ++frame) {
+  for (int frame = -10; frame <= kFrames; ++frame) {  // kFrames intervals after frame 0
     if (KeyHitCount(27) != 0 || AppTerminateRequested() != 0) break;
     SetClsColor(255, 255, 255);
     Cls();
@@ -62,6 +62,7 @@ void Bench() {
   std::printf("frame interval max:      %.2f ms\n", Percentile(intervals, 1.0));
   std::printf("frames per second:       %.2f\n", static_cast<double>(intervals.size()) / wall);
   std::printf("CPU time per second:     %.1f %%   (target <= 3 %%)\n", 100.0 * cpu / wall);
+  bench::PrintSleepBaseline(kFrames, 16);
   EndProgram();
 }
 

@@ -63,5 +63,6 @@ int main() {
               Percentile(intervals, 0.99), *std::min_element(intervals.begin(), intervals.end()),
               *std::max_element(intervals.begin(), intervals.end()));
   std::printf("cpu while waiting: %.3f s per s (%.2f%% of a core)\n", cpu / wall, 100.0 * cpu / wall);
+  bench::PrintSleepBaseline(kTicks, kPeriodMs);
   return 0;
 }

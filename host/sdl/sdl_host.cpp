@@ -335,6 +335,10 @@ private:
       case SDL_WINDOWEVENT_CLOSE:
         m.kind = MessageKind::Close;
         return Send(m);
+      case SDL_WINDOWEVENT_LEAVE:
+        m.kind = MessageKind::MouseLeave;
+        SDL_GetMouseState(&m.x, &m.y);
+        return Send(m);
       case SDL_WINDOWEVENT_FOCUS_LOST:
         m.kind = MessageKind::Deactivate;
         m.otherIsOurs = FocusMovesToOtherOfOurs(e.windowID);

@@ -219,11 +219,25 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
       else ReleaseCapture();
       break;
     }
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
       message.kind = MessageKind::MouseMove;
       message.x = static_cast<short>(LOWORD(lParam));
       message.y = static_cast<short>(HIWORD(lParam));
+      // Asks for WM_MOUSELEAVE when the pointer leaves the client area (the
+      // request ends with that message, so it is renewed by the next move).
+      TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+      TrackMouseEvent(&track);
       break;
+    }
+    case WM_MOUSELEAVE: {
+      message.kind = MessageKind::MouseLeave;
+      POINT point{};
+      GetCursorPos(&point);
+      ScreenToClient(window, &point);
+      message.x = point.x;
+      message.y = point.y;
+      break;
+    }
     case WM_MOUSEWHEEL: {
       message.kind = MessageKind::MouseWheel;
       message.wheel = static_cast<short>(HIWORD(wParam));

@@ -32,6 +32,7 @@ const char* KindName(MessageKind kind) {
     case MessageKind::MouseUp: return "MouseUp";
     case MessageKind::MouseMove: return "MouseMove";
     case MessageKind::MouseWheel: return "MouseWheel";
+    case MessageKind::MouseLeave: return "MouseLeave";
     case MessageKind::DisplayModeLost: return "DisplayModeLost";
   }
   return "?";

@@ -4,7 +4,8 @@
 # virtual-key codes, PC scan codes and extended flags, typed text as
 # characters, a held key as repeats, the window manager's close request as a
 # Close message that leaves the window open, and Ctrl+C must end the program
-# with code 130. The window must sit centred with a fixed size.
+# with code 130. The window must sit centred with a fixed size. The pointer
+# entering and leaving the client area must be seen as such.
 # Usage: keys_test.sh <build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -65,6 +66,16 @@ sleep 1.5
 xdotool keyup space
 probe_says '^KeyDown 32 scan=57 ext=0 repeat=1$'
 probe_says '^KeyUp 32 '
+
+# The pointer entering the client area (1029 MouseEnter, 1027 MouseMove at
+# client coordinates) and leaving it (1030 MouseLeave).
+xdotool mousemove 600 500
+probe_says '^MouseMove 120,108$'
+probe_says '^Event 1029 0$'
+probe_says '^Event 1027 0$'
+xdotool mousemove 10 10
+probe_says '^MouseLeave$'
+probe_says '^Event 1030 0$'
 
 # The window manager's close request: a Close message, the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"

@@ -171,6 +171,15 @@ TEST_F(SystemTest, MouseMovesReportTheWindowUnderThePointerChanging) {
   // A window made where a closed one was is entered like any other.
   ForgetClosedWindow(second);
   EXPECT_EQ(Translate(move), (std::vector<Seen>{{1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
+  // Leaving the client area is left once; a late leave of a window the
+  // pointer is no longer in says nothing; the next move enters again.
+  Message leave = Mouse(MessageKind::MouseLeave, 0, -1, 7);
+  leave.window = second;
+  EXPECT_EQ(Translate(leave), (std::vector<Seen>{{1030, 0, 0, -1, 7}}));
+  EXPECT_EQ(Translate(leave), (std::vector<Seen>{}));
+  leave.window = first;
+  EXPECT_EQ(Translate(leave), (std::vector<Seen>{}));
+  EXPECT_EQ(Translate(move), (std::vector<Seen>{{1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
 }
 
 TEST_F(SystemTest, PumpIsNotReenteredAndRecoversFromAnError) {
