@@ -157,11 +157,9 @@ public:
     if (SDL_PushEvent(&event) != 1) delete owned;  // queue full: the call is lost
   }
 
-  int ModifierKeys() override {
-    const SDL_Keymod mod = SDL_GetModState();
-    return ((mod & KMOD_SHIFT) ? ModShift : 0) | ((mod & KMOD_CTRL) ? ModControl : 0) |
-           ((mod & KMOD_ALT) ? ModAlt : 0) | ((mod & KMOD_GUI) ? ModSystem : 0);
-  }
+  // While a key message is handled: the modifiers as that key left them, so
+  // a modifier pressed and released within one pump is seen as it was.
+  int ModifierKeys() override { return keyModifiers_ >= 0 ? keyModifiers_ : ModifierBits(SDL_GetModState()); }
 
   // --- time ----------------------------------------------------------------
   int MilliClock() override { return MonotonicMilliClock(); }
@@ -273,13 +271,25 @@ private:
     m.scan = key.scan;
     m.extended = key.extended;
     m.repeat = down && e.repeat != 0;
+    keyModifiers_ = ModifierBits(static_cast<SDL_Keymod>(e.keysym.mod));
+    struct Forget {
+      int& modifiers;
+      ~Forget() { modifiers = -1; }
+    } forget{keyModifiers_};
     Send(m);
-    // The control characters that these keys type do not come as text input.
+    // The control characters these keys type do not come as text input:
+    // backspace, tab, return, escape, and Control with a letter (1 to 26).
+    int control_character = 0;
     if (down && !system && (key.key == 8 || key.key == 9 || key.key == 13 || key.key == 27)) {
+      control_character = key.key;
+    } else if (down && control && !alt && key.key >= 65 && key.key <= 90) {
+      control_character = key.key - 64;
+    }
+    if (control_character != 0) {
       Message c;
       c.kind = MessageKind::Char;
       c.window = window;
-      c.character = key.key;
+      c.character = control_character;
       Send(c);
     }
   }
@@ -364,8 +374,14 @@ private:
     }
   }
 
+  static int ModifierBits(SDL_Keymod mod) {
+    return ((mod & KMOD_SHIFT) ? ModShift : 0) | ((mod & KMOD_CTRL) ? ModControl : 0) |
+           ((mod & KMOD_ALT) ? ModAlt : 0) | ((mod & KMOD_GUI) ? ModSystem : 0);
+  }
+
   GlWindows windows_;
   MessageHandler handler_;
+  int keyModifiers_ = -1;  // the handled key message's modifiers, -1 between them
   std::map<int, Timer> timers_;
   std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
   int nextTimerId_ = 1;

@@ -1,6 +1,7 @@
 // Key probe: opens a window on the SDL host and prints one line per message
 // it receives, then hands the message to the system's translation and prints
-// the events that come out of the emit-event chain ("Event <id> <data>"), so
+// the events that come out of the emit-event chain ("Event <id> <data>
+// mods=<modifier bits>"), so
 // that an end-to-end test can check what real key presses, text and
 // window-manager requests turn into. Runs until a signal ends it; exits with
 // the code the host's stop gives (130 after Ctrl+C).
@@ -66,7 +67,7 @@ void Print(const Message& m) {
 
 engine::ObjectRef PrintEvent(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
   if (auto* event = dynamic_cast<engine::TEvent*>(data.get())) {
-    std::printf("Event %d %d\n", event->id, event->data);
+    std::printf("Event %d %d mods=%d\n", event->id, event->data, event->mods);
     std::fflush(stdout);
   }
   return data;

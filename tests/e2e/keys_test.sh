@@ -40,17 +40,18 @@ probe_says '^Activate minimized=0'
 # message comes first, then the event the system makes of it (513 KeyDown,
 # 514 KeyUp, 515 KeyChar) with the side-specific codes of the modifier keys.
 checks=(
-  'Escape|^KeyDown 27 scan=1 ext=0 repeat=0$|^Event 513 27$|^Char 27$|^Event 515 27$|^KeyUp 27 scan=1 ext=0|^Event 514 27$'
-  'Right|^KeyDown 39 scan=77 ext=1 repeat=0$|^Event 513 39$|^KeyUp 39 scan=77 ext=1'
-  'Left|^KeyDown 37 scan=75 ext=1|^Event 513 37$'
-  'Up|^KeyDown 38 scan=72 ext=1|^Event 513 38$'
-  'r|^KeyDown 82 scan=19 ext=0 repeat=0$|^Event 513 82$|^Char 114$|^Event 515 114$'
-  'Shift_L|^KeyDown 16 scan=42 ext=0|^Event 513 160$|^Event 514 160$'
-  'Shift_R|^KeyDown 16 scan=54 ext=0|^Event 513 161$'
-  'Control_L|^KeyDown 17 scan=29 ext=0|^Event 513 162$'
-  'Control_R|^KeyDown 17 scan=29 ext=1|^Event 513 163$'
-  'Alt_L|^SysKeyDown 18 scan=56 ext=0|^Event 513 164$'
-  'ISO_Level3_Shift|^SysKeyDown 18 scan=56 ext=1|^Event 513 165$|^SysKeyUp 18 scan=56 ext=1|^Event 514 165$'
+  'Escape|^KeyDown 27 scan=1 ext=0 repeat=0$|^Event 513 27 mods=0$|^Char 27$|^Event 515 27 mods=0$|^KeyUp 27 scan=1 ext=0|^Event 514 27 mods=0$'
+  'Right|^KeyDown 39 scan=77 ext=1 repeat=0$|^Event 513 39 mods=0$|^KeyUp 39 scan=77 ext=1'
+  'Left|^KeyDown 37 scan=75 ext=1|^Event 513 37 mods=0$'
+  'Up|^KeyDown 38 scan=72 ext=1|^Event 513 38 mods=0$'
+  'r|^KeyDown 82 scan=19 ext=0 repeat=0$|^Event 513 82 mods=0$|^Char 114$|^Event 515 114 mods=0$'
+  'Shift_L|^KeyDown 16 scan=42 ext=0|^Event 513 160 mods=1$|^Event 514 160 mods=0$'
+  'Shift_R|^KeyDown 16 scan=54 ext=0|^Event 513 161 mods=1$'
+  'Control_L|^KeyDown 17 scan=29 ext=0|^Event 513 162 mods=2$'
+  'Control_R|^KeyDown 17 scan=29 ext=1|^Event 513 163 mods=2$'
+  'Alt_L|^SysKeyDown 18 scan=56 ext=0|^Event 513 164 mods=4$'
+  'ISO_Level3_Shift|^SysKeyDown 18 scan=56 ext=1|^Event 513 165 mods=4$|^SysKeyUp 18 scan=56 ext=1|^Event 514 165 mods=0$'
+  'ctrl+a|^KeyDown 65 scan=30 ext=0|^Event 513 65 mods=2$|^Char 1$|^Event 515 1 mods=2$'
   'F1|^KeyDown 112 scan=59 ext=0'
   'KP_Enter|^KeyDown 13 scan=28 ext=1'
 )
@@ -71,16 +72,16 @@ probe_says '^KeyUp 32 '
 # client coordinates) and leaving it (1030 MouseLeave).
 xdotool mousemove 600 500
 probe_says '^MouseMove 120,108$'
-probe_says '^Event 1029 0$'
-probe_says '^Event 1027 0$'
+probe_says '^Event 1029 0 mods=0$'
+probe_says '^Event 1027 0 mods=0$'
 xdotool mousemove 10 10
 probe_says '^MouseLeave$'
-probe_says '^Event 1030 0$'
+probe_says '^Event 1030 0 mods=0$'
 
 # The window manager's close request: a Close message, the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"
 probe_says '^Close$'
-probe_says '^Event 259 0$'
+probe_says '^Event 259 0 mods=0$'
 sleep 0.2
 is_running $probe_pid || fail "the probe ended on the close request"
 xwininfo -id "$window" >/dev/null 2>&1 || fail "the window went away on the close request"

@@ -1,10 +1,13 @@
 // The hosts' OpenGL windows under SDL's offscreen driver: a compatibility
 // context where immediate mode draws, the pixel format the flags ask for, the
-// client size, which context is current, and the full-screen mode rule.
+// client size, which context is current, the full-screen mode rule, and how
+// the SDL host turns SDL's key events into key messages.
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "host/sdl/sdl_host.h"
@@ -70,6 +73,53 @@ TEST(HostWindow, SdlHostGivesACompatibilityContextWhereImmediateModeDraws) {
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   EXPECT_EQ(version.find("Core"), std::string::npos) << version;
   host->SetSwapInterval(0);  // allowed to fail quietly
+  host->CloseWindow(window);
+}
+
+// Key events queued together (one pump takes them all) are handed over with
+// the modifiers as each key left them, not as they are once the pump is done;
+// Control with a letter types its control character.
+TEST(HostWindow, SdlKeyMessagesCarryTheModifiersOfTheirOwnKey) {
+  auto host = MakeSdlHost();
+  std::string error;
+  Window* window = host->OpenWindow(Request(16, 16, 2), &error);
+  ASSERT_NE(window, nullptr) << error;
+  host->MakeCurrent(window);
+  const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  auto push = [id](Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  push(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
+  push(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
+  push(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL);
+  push(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  push(SDL_KEYUP, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NONE);
+
+  struct Seen {
+    MessageKind kind;
+    int code;  // key, or the character of a Char
+    int modifiers;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  host->SetMessageHandler([&](const Message& m) {
+    seen.push_back({m.kind, m.kind == MessageKind::Char ? m.character : m.key, host->ModifierKeys()});
+  });
+  host->Pump();
+  const std::vector<Seen> expected = {
+      {MessageKind::KeyDown, 16, ModShift},   {MessageKind::KeyUp, 16, 0},
+      {MessageKind::KeyDown, 17, ModControl}, {MessageKind::KeyDown, 65, ModControl},
+      {MessageKind::Char, 1, ModControl},     {MessageKind::KeyUp, 17, 0},
+  };
+  EXPECT_EQ(seen, expected);
+  host->SetMessageHandler(nullptr);
   host->CloseWindow(window);
 }
 
