@@ -2,7 +2,8 @@
 // main), the main thread's time per frame with OpenGL (whatever renderer the
 // machine has; Mesa's llvmpipe here) and with a drawing driver that draws
 // nothing (game logic and the drawing front end alone), what a frame draws,
-// and memory over a long round.
+// how the slowest frames compare with the heaviest, and memory over a long
+// round.
 //
 // It runs the real game on the virtual host, so waiting for the frame timer
 // costs no real time: the time between two presents is the frame's own work.
@@ -17,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -235,6 +237,34 @@ void Report(const char* title, const Run& run) {
   std::printf("\n  peak resident so far: %ld KiB\n", PeakKiB());
 }
 
+// Both runs play the same frames, so the polygon counts of the run without
+// drawing tell how much each OpenGL frame drew. The slowest frames set against
+// the heaviest ones tell the frame's own work from the machine's hiccups.
+void ReportWorkAgainstTime(const Run& gl, const Run& null) {
+  const size_t n = std::min(gl.frames.size(), null.frames.size());
+  if (n == 0) return;
+  std::vector<double> ms, polys;
+  for (size_t i = 0; i < n; ++i) {
+    ms.push_back(gl.frames[i].ms);
+    polys.push_back(static_cast<double>(null.frames[i].polys));
+  }
+  // values[i] for the frames whose key[i] is at least `atLeast`.
+  auto pick = [n](const std::vector<double>& values, const std::vector<double>& key, double atLeast) {
+    std::vector<double> picked;
+    for (size_t i = 0; i < n; ++i) {
+      if (key[i] >= atLeast) picked.push_back(values[i]);
+    }
+    return picked;
+  };
+  const std::vector<double> heavy = pick(ms, polys, Percentile(polys, 0.99));
+  const std::vector<double> slowPolys = pick(polys, ms, Percentile(ms, 0.99));
+  std::printf("Work against time (OpenGL run):\n");
+  std::printf("  the 1%% heaviest frames (%.0f+ polygons): wall ms median %.3f  p90 %.3f\n",
+              Percentile(polys, 0.99), Percentile(heavy, 0.5), Percentile(heavy, 0.9));
+  std::printf("  the 1%% slowest frames (%.3f+ ms): polygons median %.0f (all frames: %.0f)\n",
+              Percentile(ms, 0.99), Percentile(slowPolys, 0.5), Percentile(polys, 0.5));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,5 +290,6 @@ int main(int argc, char** argv) {
   null.seconds = seconds;
   RunGame(null);
   Report("No drawing (logic and drawing front end)", null);
+  ReportWorkAgainstTime(gl, null);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -137,8 +138,10 @@ void CrashWith(int sig) {
   char* argv[] = {name, nullptr};
   RunProgram(1, argv, [sig] {
     if (sig == SIGSEGV) {
-      volatile int* wild = reinterpret_cast<int*>(alignof(int) * 4);
-      *wild = 1;  // a real invalid access, not only a raised signal
+      // A real invalid access, not only a raised signal; the address is read
+      // from a volatile so that the compiler does not see (and warn of) it.
+      volatile std::uintptr_t address = alignof(int) * 4;
+      *reinterpret_cast<volatile int*>(address) = 1;
     }
     raise(sig);
   });
