@@ -66,7 +66,7 @@ struct Message {
   bool repeat = false;  // KeyDown/SysKeyDown: the key was already down
   int character = 0;    // Char: a UTF-16 code unit
   int button = 0;       // 1 left, 2 right, 3 middle
-  int x = 0, y = 0;     // pointer position in client coordinates (MouseLeave: where it was last seen)
+  int x = 0, y = 0;     // pointer position in client coordinates (MouseLeave: last known)
   int wheel = 0;        // MouseWheel: signed delta, 120 per notch
   bool minimized = false;       // Activate: the window is minimised
   bool otherIsOurs = false;     // Activate/Deactivate: the window on the other

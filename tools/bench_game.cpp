@@ -249,7 +249,8 @@ void ReportWorkAgainstTime(const Run& gl, const Run& null) {
     polys.push_back(static_cast<double>(null.frames[i].polys));
   }
   // values[i] for the frames whose key[i] is at least `atLeast`.
-  auto pick = [n](const std::vector<double>& values, const std::vector<double>& key, double atLeast) {
+  auto pick = [n](const std::vector<double>& values, const std::vector<double>& key,
+                  double atLeast) {
     std::vector<double> picked;
     for (size_t i = 0; i < n; ++i) {
       if (key[i] >= atLeast) picked.push_back(values[i]);

@@ -159,7 +159,9 @@ public:
 
   // While a key message is handled: the modifiers as that key left them, so
   // a modifier pressed and released within one pump is seen as it was.
-  int ModifierKeys() override { return keyModifiers_ >= 0 ? keyModifiers_ : ModifierBits(SDL_GetModState()); }
+  int ModifierKeys() override {
+    return keyModifiers_ >= 0 ? keyModifiers_ : ModifierBits(SDL_GetModState());
+  }
 
   // --- time ----------------------------------------------------------------
   int MilliClock() override { return MonotonicMilliClock(); }
@@ -279,17 +281,17 @@ private:
     Send(m);
     // The control characters these keys type do not come as text input:
     // backspace, tab, return, escape, and Control with a letter (1 to 26).
-    int control_character = 0;
+    int controlCharacter = 0;
     if (down && !system && (key.key == 8 || key.key == 9 || key.key == 13 || key.key == 27)) {
-      control_character = key.key;
+      controlCharacter = key.key;
     } else if (down && control && !alt && key.key >= 65 && key.key <= 90) {
-      control_character = key.key - 64;
+      controlCharacter = key.key - 64;
     }
-    if (control_character != 0) {
+    if (controlCharacter != 0) {
       Message c;
       c.kind = MessageKind::Char;
       c.window = window;
-      c.character = control_character;
+      c.character = controlCharacter;
       Send(c);
     }
   }

@@ -110,7 +110,8 @@ TEST(HostWindow, SdlKeyMessagesCarryTheModifiersOfTheirOwnKey) {
   };
   std::vector<Seen> seen;
   host->SetMessageHandler([&](const Message& m) {
-    seen.push_back({m.kind, m.kind == MessageKind::Char ? m.character : m.key, host->ModifierKeys()});
+    const int code = m.kind == MessageKind::Char ? m.character : m.key;
+    seen.push_back({m.kind, code, host->ModifierKeys()});
   });
   host->Pump();
   const std::vector<Seen> expected = {
