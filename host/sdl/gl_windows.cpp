@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/error.h"
 
@@ -128,9 +129,22 @@ bool GlWindows::StartVideo(std::string* error) {
     const char* value = std::getenv(name);
     return value && *value;
   };
-  if (!defaultVideoDriver_ && !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return false;
+  std::string displays;  // the window systems named, for the error message
+  if (!defaultVideoDriver_ && !set("SDL_VIDEODRIVER")) {
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+      if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    // Only the window systems named: when the display cannot be reached (a
+    // server that is gone or restarting), SDL would otherwise go on to its
+    // offscreen driver as well.
+    std::string drivers;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+      if (!set(variable)) continue;
+      drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+      displays += (displays.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   KeepDBusAway();
   // The hosts handle Ctrl+C themselves, and full screen follows the focus
@@ -139,7 +153,10 @@ bool GlWindows::StartVideo(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
+    if (error) {
+      *error = displays.empty() ? SDL_GetError()
+                                : "cannot reach the display (" + displays + "): " + SDL_GetError();
+    }
     return false;
   }
   HandleLostX11Display();

@@ -118,7 +118,9 @@ expect_line() {  # <file> <pattern> <seconds>
 # writes it to descriptor 3), stopped on exit, and points DISPLAY at it; its
 # process id is in `xvfb_pid`.
 start_private_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: the server would otherwise reset when its last client leaves,
+  # and a program started right after another ended could miss it.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   stop_on_exit $xvfb_pid
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
