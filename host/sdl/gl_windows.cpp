@@ -139,7 +139,9 @@ bool GlWindows::StartVideo(std::string* error) {
     // server that is gone or restarting), SDL would otherwise go on to its
     // offscreen driver as well.
     std::string drivers;
-    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    constexpr std::pair<const char*, const char*> kSystems[] = {{"DISPLAY", "x11"},
+                                                                {"WAYLAND_DISPLAY", "wayland"}};
+    for (const auto& [variable, driver] : kSystems) {
       if (!set(variable)) continue;
       drivers += (drivers.empty() ? "" : ",") + std::string(driver);
       displays += (displays.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);

@@ -1,10 +1,9 @@
 // Key probe: opens a window on the SDL host and prints one line per message
 // it receives, then hands the message to the system's translation and prints
 // the events that come out of the emit-event chain ("Event <id> <data>
-// mods=<modifier bits>"), so
-// that an end-to-end test can check what real key presses, text and
-// window-manager requests turn into. Runs until a signal ends it; exits with
-// the code the host's stop gives (130 after Ctrl+C).
+// mods=<modifier bits>"), so that an end-to-end test can check what real key
+// presses, text and window-manager requests turn into. Runs until a signal
+// ends it; exits with the code the host's stop gives (130 after Ctrl+C).
 #include <cstdio>
 #include <string>
 
