@@ -28,5 +28,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Wayland and the offscreen driver climber-replay uses, and Mesa's drivers.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libgl1, libegl1, libgl1-mesa-dri")
+# Under Wayland, SDL draws the window's title bar through a libdecor plugin;
+# without one the window has no decorations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a task needs, only those missing.
+# Installs the Debian packages a task needs, only those missing, with apt's
+# and dpkg's output in build/deps.log (shown only if the install fails).
 #   scripts/deps.sh play   what building and running the game needs
 #   scripts/deps.sh test   what building and running every test needs
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
-# libegl-mesa0: OpenGL without a window system (the headless demo, offscreen tests).
-play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0
-               libpng-dev)
+# Every package is named, also those that other packages happen to bring:
+# a minimal Debian root has none of them.
+#   libopengl-dev   the programs link libOpenGL (GLVND), not the whole libGL
+#   libegl-mesa0    OpenGL without a window system (the headless demo, offscreen tests)
+#   libdecor-0-plugin-1-cairo  the title bar of a window under Wayland
+play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgl1-mesa-dri libegl1
+               libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick libx11-dev libxtst-dev dpkg-dev file
+               imagemagick libx11-dev libxtst-dev dpkg-dev file binutils procps
+               # A Wayland compositor for the game as a Wayland client, and
+               # Xwayland under it (tests/e2e/wayland_test.sh).
+               weston xwayland
                # The Windows build, cross-compiled and run under Wine (e2e/windows_test.sh).
                g++-mingw-w64-x86-64-posix googletest wine wine64)
 
@@ -24,11 +34,25 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  echo "Debian packages: all ${#wanted[@]} needed are installed"
+  exit 0
 fi
+
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+install_missing() {
+  echo "Missing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+# apt says how many packages it installs, dependencies included, and dpkg
+# says "Setting up" for each.
+step_progress() {
+  local total done
+  total=$(sed -nE 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n1)
+  done=$(grep -c '^Setting up ' "$1")
+  [[ -n $total ]] && echo "$done of $total packages set up"
+}
+step_failure_report() { echo "---- $1 ----"; cat "$1"; }
+run_step build/deps.log "Installing ${#missing[@]} Debian packages" install_missing

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/quoted.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
@@ -89,14 +90,14 @@ Options ParseOptions(int argc, char** argv) {
     if (name == "-h" || name == "--help") throw UsageError{};
     if (name != "--clock" && name != "--script" && name != "--flips" && name != "--trace" &&
         name != "--png-dir" && name != "--png-flips") {
-      throw UsageError{"unknown option '" + name + "'"};
+      throw UsageError{"unknown option " + engine::Quoted(name)};
     }
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
     const std::string value = argv[++i];
     long long number = 0;
     if (name == "--clock") {
       if (!ParseInteger(value, INT_MIN, INT_MAX, &number)) {
-        throw UsageError{"--clock: '" + value + "' is not a 32-bit integer"};
+        throw UsageError{"--clock: " + engine::Quoted(value) + " is not a 32-bit integer"};
       }
       o.clock = static_cast<int>(number);
       haveClock = true;
@@ -104,7 +105,7 @@ Options ParseOptions(int argc, char** argv) {
       o.script = value;
     } else if (name == "--flips") {
       if (!ParseInteger(value, 1, LLONG_MAX, &number)) {
-        throw UsageError{"--flips: '" + value + "' is not a positive integer"};
+        throw UsageError{"--flips: " + engine::Quoted(value) + " is not a positive integer"};
       }
       o.flips = number;
     } else if (name == "--trace") {
@@ -118,7 +119,7 @@ Options ParseOptions(int argc, char** argv) {
         const size_t comma = value.find(',', start);
         const std::string item = value.substr(start, comma - start);
         if (!ParseInteger(item, 0, LLONG_MAX, &number)) {
-          throw UsageError{"--png-flips: '" + item + "' is not a present index"};
+          throw UsageError{"--png-flips: " + engine::Quoted(item) + " is not a present index"};
         }
         o.pngFlips.insert(number);
         if (comma == std::string::npos) break;

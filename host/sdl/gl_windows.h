@@ -48,6 +48,12 @@ public:
   std::vector<DisplayMode> DisplayModes();
   void MoveMouse(int x, int y);
 
+  // Ends the process with one line on standard error when the connection to
+  // a Wayland display is broken; otherwise does nothing. Called before each
+  // pump and for SDL_QUIT. An X display that goes away ends the process by
+  // itself, through Xlib's error handlers.
+  void EndIfDisplayLost() const;
+
   // Our window with this SDL window id, or null.
   Window* Find(Uint32 sdlId) const;
   // The most recently opened window that is still open, or null.

@@ -122,6 +122,7 @@ public:
 
   void Pump() override {
     ThrowIfStopRequested();
+    windows_.EndIfDisplayLost();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -131,6 +132,7 @@ public:
 
   void WaitAndPump() override {
     ThrowIfStopRequested();
+    windows_.EndIfDisplayLost();
     // A stop signal arriving from here on pushes a wake-up event, so this
     // wait cannot miss it.
     SDL_Event event;
@@ -254,7 +256,9 @@ private:
         SDL_GetMouseState(&m.x, &m.y);
         return Send(m);
       }
-      default: return;  // SDL_QUIT among others: the close arrives per window
+      // A close request arrives per window; SDL_QUIT means the display is gone.
+      case SDL_QUIT: return windows_.EndIfDisplayLost();
+      default: return;
     }
   }
 

@@ -4,14 +4,18 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <deque>
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "base/error.h"
+#include "base/quoted.h"
 #ifdef _WIN32
 #include "host/win32/no_gl_windows.h"  // the Windows build has no SDL: no windows
 #else
@@ -43,7 +47,11 @@ bool ParseInt(const std::string& token, int* value) {
 
 VirtualScript ParseVirtualScript(const std::string& text) {
   VirtualScript script;
-  std::istringstream lines(text);
+  // Editors that save UTF-8 with a byte-order mark put it before the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                               ? text.substr(kByteOrderMark.size())
+                               : text);
   std::string raw;
   int lineNumber = 0;
   bool haveTime = false;
@@ -58,17 +66,17 @@ VirtualScript ParseVirtualScript(const std::string& text) {
 
     VirtualEvent event;
     event.line = lineNumber;
-    if (!ParseInt(words[0], &event.time)) Refuse(lineNumber, "time '" + words[0] + "' is not a whole number of milliseconds");
+    if (!ParseInt(words[0], &event.time)) Refuse(lineNumber, "time " + Quoted(words[0]) + " is not a whole number of milliseconds");
     if (haveTime && event.time < lastTime) {
-      Refuse(lineNumber, "time " + words[0] + " is before the previous event's time " + std::to_string(lastTime));
+      Refuse(lineNumber, "time " + std::to_string(event.time) + " is before the previous event's time " + std::to_string(lastTime));
     }
     if (words.size() < 2) Refuse(lineNumber, "an event must follow the time");
     const std::string& name = words[1];
     const bool isKey = name == "down" || name == "up" || name == "press";
     if (isKey) {
-      if (words.size() < 3) Refuse(lineNumber, "'" + name + "' needs a key code");
-      if (!ParseInt(words[2], &event.code)) Refuse(lineNumber, "key code '" + words[2] + "' is not a whole number");
-      if (event.code < 1 || event.code > 255) Refuse(lineNumber, "key code " + words[2] + " is outside 1..255");
+      if (words.size() < 3) Refuse(lineNumber, Quoted(name) + " needs a key code");
+      if (!ParseInt(words[2], &event.code)) Refuse(lineNumber, "key code " + Quoted(words[2]) + " is not a whole number");
+      if (event.code < 1 || event.code > 255) Refuse(lineNumber, "key code " + std::to_string(event.code) + " is outside 1..255");
     } else if (name == "close") {
       event.kind = VirtualEvent::Kind::Close;
     } else if (name == "suspend") {
@@ -76,10 +84,10 @@ VirtualScript ParseVirtualScript(const std::string& text) {
     } else if (name == "resume") {
       event.kind = VirtualEvent::Kind::Resume;
     } else {
-      Refuse(lineNumber, "unknown event '" + name + "'");
+      Refuse(lineNumber, "unknown event " + Quoted(name));
     }
     const size_t expected = isKey ? 3 : 2;
-    if (words.size() > expected) Refuse(lineNumber, "unexpected '" + words[expected] + "' after the event");
+    if (words.size() > expected) Refuse(lineNumber, "unexpected " + Quoted(words[expected]) + " after the event");
 
     haveTime = true;
     lastTime = event.time;
@@ -94,12 +102,24 @@ VirtualScript ParseVirtualScript(const std::string& text) {
 }
 
 VirtualScript LoadVirtualScript(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw RuntimeError(path + ": cannot be read");
-  std::ostringstream text;
-  text << file.rdbuf();
+  // C streams, because they tell a read that failed (a directory, an I/O
+  // error) from the end of the file; iostreams report both as the end.
+  const auto cannotRead = [&path] { return RuntimeError(path + ": cannot be read (" + std::strerror(errno) + ")"); };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) throw cannotRead();
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    text.append(buffer, n);
+    if (n < sizeof buffer) {
+      if (std::ferror(file.get())) throw cannotRead();
+      break;
+    }
+  }
   try {
-    return ParseVirtualScript(text.str());
+    return ParseVirtualScript(text);
   } catch (const RuntimeError& e) {
     throw RuntimeError(path + ": " + e.what());
   }

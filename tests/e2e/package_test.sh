@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: CPack builds it from the build folder, it unpacks into a
 # scratch root with the programs, the desktop entry and the README where a
-# Debian system keeps them, its dependencies are real packages, and the
-# unpacked climber-replay runs the game.
+# Debian system keeps them, it depends on the package of every library the
+# programs link and on what SDL loads at run time, and the unpacked
+# climber-replay runs the game.
 #   package_test.sh <build folder>
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -15,24 +16,43 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 deb=$work/pkg/climber_${version}_amd64.deb
 [[ -n $version && -f $deb ]] || fail "no climber_${version}_amd64.deb; made: $(ls "$work/pkg")"
 
-# Control fields; every dependency must name a Debian package (they are all
-# installed on a machine that builds the game).
+# Control fields.
 [[ $(dpkg-deb -f "$deb" Package) == climber ]] || note_failure "Package: $(dpkg-deb -f "$deb" Package)"
 [[ $(dpkg-deb -f "$deb" Architecture) == amd64 ]] || note_failure "Architecture: $(dpkg-deb -f "$deb" Architecture)"
+# The package names of a relation field alone, one a line.
+names_of() { tr ',|' '\n\n' <<<"$1" | sed 's/(.*)//; s/[[:space:]]//g' | sed '/^$/d' | sort -u; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# The package names alone, one a line.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | sed '/^$/d' | sort -u)
-for needed in libsdl2-2.0-0 libopengl0 libgl1 libegl1 libgl1-mesa-dri libpng16-16 libc6 libstdc++6; do
+names=$(names_of "$depends")
+recommends=$(names_of "$(dpkg-deb -f "$deb" Recommends)")
+
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+
+# Each library the programs were linked with must come from a package the
+# .deb depends on: the package that holds that library on this machine.
+linked=$(for program in "$root"/usr/bin/*; do objdump -p "$program" | sed -n 's/^ *NEEDED *//p'; done | sort -u)
+[[ -n $linked ]] || note_failure "no linked libraries found in usr/bin"
+for library in $linked; do
+  owners=$(dpkg -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+  [[ -n $owners ]] || { note_failure "no installed package holds $library"; continue; }
+  grep -qxF -f <(echo "$owners") <<<"$names" ||
+    note_failure "linked with $library (from $(xargs <<<"$owners")), which Depends lacks"
+done
+echo "linked: $(xargs <<<"$linked")"
+# SDL loads these at run time: OpenGL for windows under X11, EGL for
+# Wayland and the offscreen driver, Mesa's drivers.
+for needed in libsdl2-2.0-0 libgl1 libegl1 libgl1-mesa-dri; do
   grep -qxF "$needed" <<<"$names" || note_failure "Depends lacks $needed"
 done
-for name in $names; do
-  dpkg-query -W "$name" >/dev/null 2>&1 || note_failure "Depends names $name, not an installed package"
+# Under Wayland, the window's title bar comes from a libdecor plugin.
+grep -qxF libdecor-0-plugin-1-cairo <<<"$recommends" ||
+  note_failure "Recommends lacks libdecor-0-plugin-1-cairo: $recommends"
+for name in $names $recommends; do
+  dpkg-query -W "$name" >/dev/null 2>&1 || note_failure "names $name, not an installed package"
 done
 
 # The files, where a Debian system keeps them.
-root=$work/root
-dpkg-deb -x "$deb" "$root" || note_failure "dpkg-deb -x failed"
 for file in usr/bin/climber usr/bin/climber-replay; do
   [[ -x $root/$file ]] || note_failure "$file missing or not executable"
 done

@@ -77,8 +77,9 @@ start_spine
 kill "$xvfb_pid"
 await_spine_end
 [[ $code -ne 0 ]] || fail "exit code 0 after the X server went away, wanted a failure"
-has_line "$work/spine.out" '^lost the connection to the X display$' ||
-  fail "no word of the lost display"
+[[ $(wc -l <"$work/spine.out") -eq 1 ]] && has_line "$work/spine.out" \
+  "^spine_app: lost the connection to the display \\(DISPLAY=$DISPLAY\\)\$" ||
+  fail "wanted one line of the lost display: $(cat "$work/spine.out")"
 
 # --- no display at all ------------------------------------------------------
 code=0

@@ -184,13 +184,49 @@ white_box() {
 }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
+# Whether a white box is the player: a small square (the game-over screen's
+# white text makes a wide box).
+is_player() { [[ $1 =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] &&
+  ((BASH_REMATCH[1] >= 10 && BASH_REMATCH[1] <= 30 && BASH_REMATCH[2] >= 10 && BASH_REMATCH[2] <= 30)); }
+x_of() { [[ $1 =~ \+([0-9]+)\+[0-9]+$ ]] && echo "${BASH_REMATCH[1]}"; }
+
 timeout 120 wine "$game" >"$work/game.out" 2>&1 &
 game_pid=$!
 window=$(find_window 'Ombrix Application' 30) || fail "no game window"
-sleep 2
 focus_window "$window"
-screenshot "$window" "$work/first.png" || fail "no screenshot"
-# The backdrop runs from dark at the top to light at the bottom of the shaft.
+# A round left alone is lost after about 5 s, and a busy machine can spend
+# that before Right arrives. So each try starts from a screenshot that shows
+# the player, holds Right until the player has moved or 3 s have passed, and
+# a try that meets the game-over screen starts a new round (R) and goes again.
+moved_ok=
+for ((try = 1; try <= 5; try++)); do
+  first=none
+  for ((i = 0; i < 50; i++)); do
+    screenshot "$window" "$work/first.png" && first=$(white_box "$work/first.png") && is_player "$first" && break
+    first=none
+    sleep 0.1
+  done
+  if ! is_player "$first"; then
+    "$xtest_key" press r
+    continue
+  fi
+  "$xtest_key" down Right
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.1
+    screenshot "$window" "$work/moved.png" || continue
+    moved=$(white_box "$work/moved.png")
+    is_player "$moved" || break
+    (($(x_of "$moved") > $(x_of "$first") + 40)) && { moved_ok=1; break; }
+  done
+  "$xtest_key" up Right
+  [[ -n $moved_ok ]] && break
+  echo "try $try: the player went from $first to ${moved:-?}; trying again"
+  "$xtest_key" press r
+done
+[[ -n $moved_ok ]] || fail "Right did not move the player: $first, then ${moved:-?}"
+
+# The picture of the first try that went through: the backdrop runs from
+# dark at the top to light at the bottom of the shaft.
 top=$(mean_of "$work/first.png" 360x40+220+0)
 low=$(mean_of "$work/first.png" 360x40+220+440)
 at_least "$low" "$(awk -v t="$top" 'BEGIN { print t + 0.15 }')" ||
@@ -199,19 +235,6 @@ at_least "$low" "$(awk -v t="$top" 'BEGIN { print t + 0.15 }')" ||
 for region in 40x500+160+0 40x500+600+0 800x60+0+540; do
   at_least "$(spread_of "$work/first.png" "$region")" 0.04 || fail "no brick texture in $region"
 done
-first=$(white_box "$work/first.png")
-[[ $first =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no white player: $first"
-first_x=${BASH_REMATCH[3]}
-((BASH_REMATCH[1] >= 10 && BASH_REMATCH[1] <= 30 && BASH_REMATCH[2] >= 10)) ||
-  fail "the player is not a small white square: $first"
-
-"$xtest_key" down Right
-sleep 0.6
-"$xtest_key" up Right
-screenshot "$window" "$work/moved.png" || fail "no screenshot"
-moved=$(white_box "$work/moved.png")
-[[ $moved =~ ^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$ ]] || fail "no white player after moving: $moved"
-((BASH_REMATCH[1] > first_x + 40)) || fail "Right did not move the player: $first, then $moved"
 
 "$xtest_key" press Escape
 await_exit $game_pid 120 || fail "Escape did not end the game"

@@ -11,12 +11,6 @@
 
 #include "gl/gl_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa keeps the state of its feedback mode (used below to count vertices)
-// until the process ends; that is Mesa's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
-#endif
-
 namespace engine {
 namespace {
 

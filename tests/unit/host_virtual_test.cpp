@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/quoted.h"
 #include "host/virtual/virtual_host.h"
 
 namespace engine::host {
@@ -67,6 +68,13 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
       {"10 close now", "line 4: unexpected 'now' after the event"},
       {"10 press 27 28", "line 4: unexpected '28' after the event"},
       {"4 close", "line 4: time 4 is before the previous event's time 5"},
+      {"0004 close", "line 4: time 4 is before the previous event's time 5"},
+      // What a message quotes is cut at 40 bytes and shows control and
+      // non-ASCII bytes escaped.
+      {"10 " + std::string(10'000'000, 'k') + " 27",
+       "line 4: unknown event '" + std::string(40, 'k') + "...'"},
+      {std::string("10 do\0wn\x1b[2J\xff 27", 15), "line 4: unknown event 'do\\x00wn\\x1b[2J\\xff'"},
+      {"\xEF\xBB\xBF" "10 close", "line 4: time '\\xef\\xbb\\xbf10' is not a whole number of milliseconds"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -77,6 +85,41 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   }
+}
+
+TEST(VirtualScriptParser, SkipsAByteOrderMarkAtTheStart) {
+  const VirtualScript script = ParseVirtualScript("\xEF\xBB\xBF" "10 press 82\n20 close\n");
+  ASSERT_EQ(script.size(), 3u);
+  EXPECT_EQ(script[0].time, 10);
+  EXPECT_EQ(script[2].kind, Kind::Close);
+}
+
+TEST(Quoted, CutsAndEscapes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "''"},
+      {"down", "'down'"},
+      {std::string(40, 'a'), "'" + std::string(40, 'a') + "'"},
+      {std::string(41, 'a'), "'" + std::string(40, 'a') + "...'"},
+      {std::string("a\0b", 3), "'a\\x00b'"},
+      {"tab\there\\", "'tab\\x09here\\x5c'"},
+      {"\x7f\x80\xc3\xa9", "'\\x7f\\x80\\xc3\\xa9'"},
+  };
+  for (const auto& [token, quoted] : cases) EXPECT_EQ(Quoted(token), quoted);
+}
+
+TEST(VirtualScriptParser, RefusesWhatCannotBeReadToItsEnd) {
+  // A folder opens like a file on POSIX systems, and its first read fails.
+  const std::string folder = ::testing::TempDir();
+  EXPECT_THROW(LoadVirtualScript(folder), RuntimeError);
+#ifndef _WIN32
+  // A file whose first read fails with an I/O error.
+  try {
+    LoadVirtualScript("/proc/self/mem");
+    ADD_FAILURE() << "accepted";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("/proc/self/mem: cannot be read (", 0), 0u) << e.what();
+  }
+#endif
 }
 
 TEST(VirtualScriptParser, LoadsAFileAndNamesItInErrors) {

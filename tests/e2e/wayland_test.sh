@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# End to end under Wayland: a real compositor (weston, its x11 backend showing
+# its output as a window of a private Xvfb, which gives it a keyboard) and
+# the programs as pure Wayland clients (no DISPLAY):
+#   - the spine's window is 800x600, all white, under a title bar drawn by
+#     the decoration plugin, with the window's controls at its right end;
+#     Escape pressed on the compositor's window reaches it and ends it with 0;
+#   - the game opens its window and Escape ends it with 0;
+#   - the compositor stopped under the game ends it at once with one line and
+#     a non-zero exit code;
+#   - the game as an X11 client of the compositor's Xwayland: the compositor
+#     (and with it Xwayland) stopped ends it with one line as well.
+# Usage: wayland_test.sh <build folder>. Exit code 77: skipped, no weston.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+build=${1:?usage: wayland_test.sh <build folder>}
+spine=$build/tests/spine_app
+climber=$build/game/climber
+for tool in weston Xwayland; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps.sh test installs weston and xwayland)"
+    exit 77
+  fi
+done
+make_work_dir
+start_private_xvfb
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=climber-test
+
+# Starts weston with Xwayland; sets `weston_pid`, `weston_window` (its output
+# window in Xvfb) and `xwayland_display`.
+start_weston() {
+  rm -f "$work/weston.out"
+  weston -B x11-backend.so --socket="$socket" --width=1024 --height=768 --idle-time=0 --xwayland \
+    >"$work/weston.out" 2>&1 &
+  weston_pid=$!
+  stop_on_exit $weston_pid
+  wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not open its socket"
+  expect_line "$work/weston.out" 'xserver listening on display :[0-9]+' 30
+  xwayland_display=$(sed -nE 's/.*xserver listening on display (:[0-9]+).*/\1/p' "$work/weston.out" | tail -n1)
+  wait_for 30 weston_window_id >/dev/null || fail "no weston window in the X server"
+  weston_window=$(weston_window_id)
+}
+weston_window_id() { xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; found = 1; exit } END { exit !found }'; }
+
+# Starts a program as a pure Wayland client of weston; sets `app_pid`.
+start_wayland_client() {  # <program> <log name>
+  env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$socket" "$1" >"$work/$2.out" 2>&1 &
+  app_pid=$!
+  stop_on_exit $app_pid
+}
+
+# Ends the Wayland client `app_pid` with Escape pressed on the compositor's
+# window, which hands it to the Wayland window with the keyboard focus: a
+# new window gets it when weston shows it. Escape is pressed again while the
+# program runs on, in case it came before that. (No clicks: weston's pointer
+# does not follow XTEST's moves, and a click at its corner starts a terminal.)
+end_with_escape() {  # <what>
+  local try
+  for ((try = 0; try < 10; try++)); do
+    xdotool windowfocus --sync "$weston_window" key Escape || fail "cannot press Escape on weston's window"
+    await_exit $app_pid 3 && break
+  done
+  is_ended $app_pid || fail "Escape did not end the $1"
+  [[ $code -eq 0 ]] || fail "Escape ended the $1 with $code: $(cat "$work"/*.out)"
+}
+
+# Checks the one line a program prints when its display goes away.
+expect_lost_display_line() {  # <log> <what the line names>
+  [[ $(wc -l <"$1") -eq 1 ]] && has_line "$1" "^climber: lost the connection to the display \\($2\\)\$" ||
+    fail "wanted one line of the lost display ($2): $(cat "$1")"
+}
+
+start_weston
+
+# --- the spine: the window, its title bar, a key -----------------------------
+start_wayland_client "$spine" spine
+# The white client area, below weston's panel at the top of its output.
+white_box() {
+  /usr/bin/convert "$1" -crop 1024x736+0+32 +repage -fill black +opaque '#ffffff' -format '%@' info: 2>/dev/null
+}
+box=
+for ((i = 0; i < 300; i++)); do
+  if screenshot "$weston_window" "$work/spine.png"; then
+    box=$(white_box "$work/spine.png")
+    [[ $box == 800x600+* ]] && break
+  fi
+  is_running $app_pid || fail "the spine ended before showing its window"
+  sleep 0.1
+done
+[[ $box =~ ^800x600\+([0-9]+)\+([0-9]+)$ ]] || fail "no white 800x600 client area in weston's output: $box"
+left=${BASH_REMATCH[1]}
+top=$((BASH_REMATCH[2] + 32))
+((top >= 20)) || fail "no room for a title bar above the client area at $box"
+# The title bar: a dark band across the window with the title in light
+# letters, and the window's buttons at its right end.
+bar="800x20+$left+$((top - 20))"
+buttons="80x20+$((left + 720))+$((top - 20))"
+bar_mean=$(/usr/bin/convert "$work/spine.png" -crop "$bar" +repage -colorspace Gray -format '%[fx:mean]' info:)
+bar_max=$(/usr/bin/convert "$work/spine.png" -crop "$bar" +repage -colorspace Gray -format '%[fx:maxima]' info:)
+buttons_max=$(/usr/bin/convert "$work/spine.png" -crop "$buttons" +repage -colorspace Gray -format '%[fx:maxima]' info:)
+awk -v m="$bar_mean" -v x="$bar_max" -v b="$buttons_max" 'BEGIN { exit !(m < 0.3 && x > 0.7 && b > 0.5) }' ||
+  fail "no title bar above the window (mean $bar_mean, brightest $bar_max, buttons $buttons_max)"
+has_line "$work/spine.out" 'No plugins found' && fail "SDL found no decoration plugin"
+end_with_escape spine
+echo "spine: 800x600 at $left,$top under a title bar; Escape ended it with 0"
+
+# --- the game: Escape -----------------------------------------------------------
+start_wayland_client "$climber" game
+sleep 3
+is_running $app_pid || fail "the game ended on its own: $(cat "$work/game.out")"
+end_with_escape game
+echo "game: Escape ended it with 0"
+
+# --- the compositor goes away under the game -----------------------------------
+start_wayland_client "$climber" game-lost
+sleep 3
+is_running $app_pid || fail "the game ended on its own: $(cat "$work/game-lost.out")"
+kill "$weston_pid"
+await_exit $app_pid 30 || fail "the game runs on after the compositor stopped"
+((code != 0)) || fail "the game ended with 0 after the compositor stopped"
+expect_lost_display_line "$work/game-lost.out" "WAYLAND_DISPLAY=$socket"
+echo "game: the compositor stopped, it ended with $code and one line"
+
+# --- Xwayland goes away under the game -------------------------------------------
+wait "$weston_pid" 2>/dev/null || true
+start_weston
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$xwayland_display" "$climber" >"$work/game-x.out" 2>&1 &
+app_pid=$!
+stop_on_exit $app_pid
+# Weston starts Xwayland when the first X client connects.
+wait_for 60 pgrep -f "Xwayland $xwayland_display " >/dev/null || fail "Xwayland did not start"
+sleep 3
+is_running $app_pid || fail "the game on Xwayland ended on its own: $(cat "$work/game-x.out")"
+kill "$weston_pid"
+await_exit $app_pid 30 || fail "the game runs on after Xwayland stopped"
+((code != 0)) || fail "the game ended with 0 after Xwayland stopped"
+expect_lost_display_line "$work/game-x.out" "DISPLAY=$xwayland_display"
+echo "game on Xwayland: the compositor stopped, it ended with $code and one line"
+echo "PASS"
