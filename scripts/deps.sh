@@ -47,12 +47,14 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 # apt says how many packages it installs, dependencies included, and dpkg
-# says "Setting up" for each.
+# says "Get:", "Unpacking" and "Setting up" for each.
 step_progress() {
-  local total done
+  local total fetched unpacked set_up
   total=$(sed -nE 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n1)
-  done=$(grep -c '^Setting up ' "$1")
-  [[ -n $total ]] && echo "$done of $total packages set up"
+  fetched=$(sed -n '/newly installed/,$p' "$1" | grep -c '^Get:')
+  unpacked=$(grep -c '^Unpacking ' "$1")
+  set_up=$(grep -c '^Setting up ' "$1")
+  [[ -n $total ]] && echo "$total packages: $fetched fetched, $unpacked unpacked, $set_up set up"
 }
 step_failure_report() { echo "---- $1 ----"; cat "$1"; }
 run_step build/deps.log "Installing ${#missing[@]} Debian packages" install_missing

@@ -29,11 +29,31 @@ export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=climber-test
 
+# Weston's settings: no screen lock, no panel (its launcher would start a
+# terminal on a stray click), a plain background, no animations, and no
+# on-screen keyboard as input method (it would take the keyboard from the
+# windows that ask for text input, as SDL's do).
+cat >"$work/weston.ini" <<'EOF'
+[core]
+idle-time=0
+
+[shell]
+locking=false
+panel-position=none
+background-color=0xff204060
+animation=none
+startup-animation=none
+
+[input-method]
+path=
+EOF
+
 # Starts weston with Xwayland; sets `weston_pid`, `weston_window` (its output
-# window in Xvfb) and `xwayland_display`.
+# window in Xvfb) and `xwayland_display`. Returns when the shell has drawn
+# the background, so that it is there to give a new window the focus.
 start_weston() {
   rm -f "$work/weston.out"
-  weston -B x11-backend.so --socket="$socket" --width=1024 --height=768 --idle-time=0 --xwayland \
+  weston -c "$work/weston.ini" -B x11-backend.so --socket="$socket" --width=1024 --height=768 --xwayland \
     >"$work/weston.out" 2>&1 &
   weston_pid=$!
   stop_on_exit $weston_pid
@@ -42,6 +62,14 @@ start_weston() {
   xwayland_display=$(sed -nE 's/.*xserver listening on display (:[0-9]+).*/\1/p' "$work/weston.out" | tail -n1)
   wait_for 30 weston_window_id >/dev/null || fail "no weston window in the X server"
   weston_window=$(weston_window_id)
+  wait_for 60 background_shown || fail "weston's shell did not draw the background"
+  # The X focus goes to weston's window now, before any Wayland window is
+  # there, and stays: weston takes the keyboard from its windows when its own
+  # window loses the X focus, and can miss giving it back when it returns.
+  focus_window "$weston_window"
+}
+background_shown() {
+  screenshot "$weston_window" "$work/background.png" && [[ $(pixel_at "$work/background.png" 512 400) == 32,64,96 ]]
 }
 weston_window_id() { xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; found = 1; exit } END { exit !found }'; }
 
@@ -53,14 +81,14 @@ start_wayland_client() {  # <program> <log name>
 }
 
 # Ends the Wayland client `app_pid` with Escape pressed on the compositor's
-# window, which hands it to the Wayland window with the keyboard focus: a
-# new window gets it when weston shows it. Escape is pressed again while the
-# program runs on, in case it came before that. (No clicks: weston's pointer
-# does not follow XTEST's moves, and a click at its corner starts a terminal.)
+# window (which has the X focus), which hands it to the Wayland window with
+# the keyboard focus: a new window gets it when weston shows it. Escape is
+# pressed again while the program runs on, in case it came before that.
 end_with_escape() {  # <what>
   local try
   for ((try = 0; try < 10; try++)); do
-    xdotool windowfocus --sync "$weston_window" key Escape || fail "cannot press Escape on weston's window"
+    [[ $(xdotool getwindowfocus) == "$((weston_window))" ]] || fail "weston's window lost the X focus"
+    xdotool key Escape || fail "cannot press Escape"
     await_exit $app_pid 3 && break
   done
   is_ended $app_pid || fail "Escape did not end the $1"
@@ -77,9 +105,14 @@ start_weston
 
 # --- the spine: the window, its title bar, a key -----------------------------
 start_wayland_client "$spine" spine
-# The white client area, below weston's panel at the top of its output.
+# The white client area in weston's output: the box of the pure white
+# pixels, after an erosion that leaves out thin white lines (the title's
+# letters) and shrinks the area by 3 pixels at each side.
 white_box() {
-  /usr/bin/convert "$1" -crop 1024x736+0+32 +repage -fill black +opaque '#ffffff' -format '%@' info: 2>/dev/null
+  local box
+  box=$(/usr/bin/convert "$1" -fill black +opaque '#ffffff' -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
+  echo "$((BASH_REMATCH[1] + 6))x$((BASH_REMATCH[2] + 6))+$((BASH_REMATCH[3] - 3))+$((BASH_REMATCH[4] - 3))"
 }
 box=
 for ((i = 0; i < 300; i++)); do
@@ -90,9 +123,12 @@ for ((i = 0; i < 300; i++)); do
   is_running $app_pid || fail "the spine ended before showing its window"
   sleep 0.1
 done
-[[ $box =~ ^800x600\+([0-9]+)\+([0-9]+)$ ]] || fail "no white 800x600 client area in weston's output: $box"
+[[ $box =~ ^800x600\+([0-9]+)\+([0-9]+)$ ]] || {
+  cp "$work/spine.png" "${TMPDIR:-/tmp}/wayland-test-failure.png"
+  fail "no white 800x600 client area in weston's output: $box (picture: ${TMPDIR:-/tmp}/wayland-test-failure.png)"
+}
 left=${BASH_REMATCH[1]}
-top=$((BASH_REMATCH[2] + 32))
+top=${BASH_REMATCH[2]}
 ((top >= 20)) || fail "no room for a title bar above the client area at $box"
 # The title bar: a dark band across the window with the title in light
 # letters, and the window's buttons at its right end.
