@@ -15,7 +15,8 @@ run_step build/ci-build.log "Building the tests" cmake --build --preset ci -j "$
 
 # ctest says "Start N: name" as a test starts and "k/total Test #N: name ...
 # Passed" as it ends: the progress line counts those and names the tests
-# still running when few are left.
+# running, with the last word of progress a long test left in
+# build/ci/Testing/progress/<name>.
 step_progress() {
   local finished failed running
   finished=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$1")
@@ -23,7 +24,15 @@ step_progress() {
   running=$(awk '/^ *Start +[0-9]+: /  { started[$3] = 1 }
                  /^ *[0-9]+\/[0-9]+ Test +#/ { sub(/^.*Test +#[0-9]+: /, ""); done[$1] = 1 }
                  END { for (t in started) if (!(t in done)) printf "%s ", t }' "$1")
-  echo "$finished of $total tests done, $failed failed; running: ${running% }"
+  local name described=()
+  for name in $running; do
+    if [[ -s build/ci/Testing/progress/$name ]]; then
+      described+=("$name ($(tail -n1 "build/ci/Testing/progress/$name"))")
+    else
+      described+=("$name")
+    fi
+  done
+  echo "$finished of $total tests done, $failed failed; running: ${described[*]}"
 }
 # A failure: the failed tests with their output, then ctest's summary.
 step_failure_report() {
@@ -33,5 +42,6 @@ step_failure_report() {
        show' "$1"
 }
 total=$(ctest --preset ci -N | sed -n 's/^Total Tests: //p')
+rm -f build/ci/Testing/progress/*
 run_step build/ci-test.log "Running $total tests" ctest --preset ci -j "$jobs"
 sed -n '/tests passed, /,$p' build/ci-test.log

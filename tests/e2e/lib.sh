@@ -42,6 +42,15 @@ make_work_dir() {
   on_exit 'rm -rf "$work"'
 }
 
+# --- progress -----------------------------------------------------------------
+# Says how far a long test has come: a line on standard output, and the same
+# line in the file CLIMBER_TEST_PROGRESS names, if any. (ctest shows a test's
+# output only when it ends; scripts/test.sh reads that file meanwhile.)
+progress() {
+  echo "$*"
+  if [[ -n ${CLIMBER_TEST_PROGRESS:-} ]]; then echo "$*" >"$CLIMBER_TEST_PROGRESS" || true; fi
+}
+
 # --- failing ------------------------------------------------------------------
 # Logs shown by fail: every $work/*.out, whole or its last fail_log_lines lines.
 fail_log_lines=

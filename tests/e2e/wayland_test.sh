@@ -150,29 +150,30 @@ is_running $app_pid || fail "the game ended on its own: $(cat "$work/game.out")"
 end_with_escape game
 echo "game: Escape ended it with 0"
 
+# Stops weston under the running game `app_pid` (logging to <log>) and
+# checks that the game ends at once with a failure and one line naming the
+# display.
+expect_end_when_weston_stops() {  # <log> <what the line names> <what runs>
+  sleep 3
+  is_running $app_pid || fail "$3 ended on its own: $(cat "$1")"
+  kill "$weston_pid"
+  await_exit $app_pid 30 || fail "$3 runs on after the compositor stopped"
+  ((code != 0)) || fail "$3 ended with 0 after the compositor stopped"
+  expect_lost_display_line "$1" "$2"
+  wait "$weston_pid" 2>/dev/null || true
+  echo "$3: the compositor stopped, it ended with $code and one line"
+}
+
 # --- the compositor goes away under the game -----------------------------------
 start_wayland_client "$climber" game-lost
-sleep 3
-is_running $app_pid || fail "the game ended on its own: $(cat "$work/game-lost.out")"
-kill "$weston_pid"
-await_exit $app_pid 30 || fail "the game runs on after the compositor stopped"
-((code != 0)) || fail "the game ended with 0 after the compositor stopped"
-expect_lost_display_line "$work/game-lost.out" "WAYLAND_DISPLAY=$socket"
-echo "game: the compositor stopped, it ended with $code and one line"
+expect_end_when_weston_stops "$work/game-lost.out" "WAYLAND_DISPLAY=$socket" "the game"
 
 # --- Xwayland goes away under the game -------------------------------------------
-wait "$weston_pid" 2>/dev/null || true
 start_weston
 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$xwayland_display" "$climber" >"$work/game-x.out" 2>&1 &
 app_pid=$!
 stop_on_exit $app_pid
 # Weston starts Xwayland when the first X client connects.
 wait_for 60 pgrep -f "Xwayland $xwayland_display " >/dev/null || fail "Xwayland did not start"
-sleep 3
-is_running $app_pid || fail "the game on Xwayland ended on its own: $(cat "$work/game-x.out")"
-kill "$weston_pid"
-await_exit $app_pid 30 || fail "the game runs on after Xwayland stopped"
-((code != 0)) || fail "the game ended with 0 after Xwayland stopped"
-expect_lost_display_line "$work/game-x.out" "DISPLAY=$xwayland_display"
-echo "game on Xwayland: the compositor stopped, it ended with $code and one line"
+expect_end_when_weston_stops "$work/game-x.out" "DISPLAY=$xwayland_display" "the game on Xwayland"
 echo "PASS"

@@ -39,11 +39,12 @@ make_work_dir
 fail_log_lines=40
 
 # --- the Windows build ---------------------------------------------------------
+progress "building the Windows program"
 started=$SECONDS
 (cd "$source_dir" && cmake --preset windows -B "$win_build" >"$work/configure.out" 2>&1) ||
   fail "configuring the windows preset"
 cmake --build "$win_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "building for Windows"
-echo "Windows build: $((SECONDS - started)) s"
+progress "Windows build: $((SECONDS - started)) s; making a Wine prefix"
 probe=$win_build/tests/win_probe.exe
 game=$win_build/game/climber.exe
 # A window program that needs only the system's DLLs (a dynamically linked
@@ -65,7 +66,7 @@ timeout 180 wineboot -i >"$work/wineboot.out" 2>&1 || fail "wineboot"
 # A crash must end the process, not wait in Wine's crash dialog.
 timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   >>"$work/wineboot.out" 2>&1 || fail "switching off the crash dialog"
-echo "Wine prefix: $((SECONDS - started)) s"
+progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 
 # --- unit tests and the Windows host's tests ----------------------------------
 passed=0
@@ -76,7 +77,7 @@ for test_exe in "$win_build"/tests/*_test.exe; do
   passed=$((passed + 1))
 done
 ((passed > 0)) || fail "no unit tests were built for Windows"
-echo "unit test programs passed under Wine: $passed"
+progress "unit test programs passed under Wine: $passed; the probe: timer, errors, paths"
 
 # --- the probe: timer, errors, paths -----------------------------------------
 timeout 60 wine "$probe" timer >"$work/timer.out" 2>&1 || fail "timer probe"
@@ -119,7 +120,7 @@ focus_window "$box"
 xdotool key Return
 await_exit $crash_pid 60 || fail "the crashed probe did not end"
 [[ $code -eq 5 ]] || fail "a crash ended with $code, wanted 5 (0xC0000005)"
-echo "crash: message box shown, exit code $code"
+progress "crash: message box shown, exit code $code; the probe: window and keys"
 
 # --- the probe: window and keys ----------------------------------------------
 timeout 120 wine "$probe" events >"$work/events.out" 2>&1 &
@@ -172,7 +173,7 @@ xwininfo -id "$window" >/dev/null 2>&1 || fail "the window went away on the clos
 await_exit $probe_pid 120 || fail "Escape did not end the probe"
 [[ $code -eq 0 ]] || fail "Escape ended the probe with $code"
 expect_line "$work/events.out" '^KeyDown 27$' 30
-echo "probe: window and key codes as expected"
+progress "probe: window and key codes as expected; the game"
 
 # --- the game -------------------------------------------------------------------
 # The mean brightness (0..1) and the spread of a region WxH+X+Y of a picture.
