@@ -40,9 +40,9 @@ void PrepareLostDisplayLine(const char* system, const char* variable) {
 
 // Xlib: its I/O error handler is called when the connection is lost. Xlib's
 // own calls exit() and prints several lines.
-void* xlib = nullptr;  // SDL loads Xlib at run time; we use the same library
 using XHandler = int (*)(void* display, void* event);
 XHandler previousXErrorHandler = nullptr;
+int (*xConnectionNumber)(void* display) = nullptr;
 
 int OnXConnectionLost(void*) { EndForLostDisplay(); }
 
@@ -50,10 +50,8 @@ int OnXConnectionLost(void*) { EndForLostDisplay(); }
 // A server that is going away can answer a last request with an error (a
 // window it has already destroyed) before the connection closes.
 bool XConnectionClosing(void* display) {
-  using ConnectionNumber = int (*)(void*);
-  auto connectionNumber = reinterpret_cast<ConnectionNumber>(::dlsym(xlib, "XConnectionNumber"));
-  if (!connectionNumber) return false;
-  pollfd connection{connectionNumber(display), POLLRDHUP, 0};
+  if (!xConnectionNumber) return false;
+  pollfd connection{xConnectionNumber(display), POLLRDHUP, 0};
   for (int i = 0; i < 20; ++i) {
     if (::poll(&connection, 1, 50) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR))) return true;
   }
@@ -69,17 +67,19 @@ int OnXError(void* display, void* event) {
   return previousXErrorHandler ? previousXErrorHandler(display, event) : 0;
 }
 
+// SDL loads Xlib at run time; the handlers go in through the same library.
 void HandleLostX11Display() {
-  xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!xlib) return;
   PrepareLostDisplayLine("X11", "DISPLAY");
+  xConnectionNumber = reinterpret_cast<int (*)(void*)>(::dlsym(xlib, "XConnectionNumber"));
   using SetIOHandler = int (*(*)(int (*)(void*)))(void*);
   using SetHandler = XHandler (*)(XHandler);
   if (auto set = reinterpret_cast<SetIOHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(OnXConnectionLost);
   if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetErrorHandler"))) {
     previousXErrorHandler = set(OnXError);
   }
-  ::dlclose(xlib);  // SDL keeps its own reference, so the handle stays valid
+  ::dlclose(xlib);  // SDL keeps its own reference, so the functions stay
 }
 
 // Wayland: a broken connection to the compositor leaves an error on the
