@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "display/numbers.h"
-#include "display/program.h"
+#include "display/app_values.h"
 #include "display/system.h"
 
 namespace engine {

@@ -6,7 +6,6 @@
 
 #include "base/error.h"
 #include "base/exit_handlers.h"
-#include "display/gl_graphics.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
@@ -261,7 +260,6 @@ void InitGraphicsModule() {
   if (m.initialised) return;
   m.initialised = true;
   m.flipHook = AllocateHookId();
-  SelectGraphicsDriver(GLGraphicsDriver(), GraphicsBackBuffer);
 }
 
 void SetGraphicsSeqForTests(int seq) { Module().seq = seq; }
@@ -270,7 +268,6 @@ void ResetGraphicsForTests() {
   auto& m = Module();
   m.current = nullptr;
   m.opened = nullptr;
-  ResetGLGraphicsForTests();
   m = GraphicsModule{};
 }
 

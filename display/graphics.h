@@ -79,8 +79,8 @@ std::string LastGraphicsError();
 // Graphics drivers record the reason a creation failed here.
 void NoteGraphicsError(const std::string& reason);
 
-// Graphics module start-up: allocates FlipHook, then registers the OpenGL
-// graphics driver with default flags 2. Runs once.
+// Graphics module start-up: allocates FlipHook. Runs once. (The display
+// layer's start-up then selects the OpenGL graphics driver.)
 void InitGraphicsModule();
 
 // Closes every display and puts the module back to its start (tests).

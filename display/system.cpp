@@ -6,6 +6,7 @@
 
 #include "base/exit_handlers.h"
 #include "display/events.h"
+#include "host/pc_keyboard.h"
 
 namespace engine {
 namespace {
@@ -87,7 +88,7 @@ void UpdateModifierState(const host::Message& message) {
     case host::MessageKind::KeyUp:
     case host::MessageKind::SysKeyDown:
     case host::MessageKind::SysKeyUp:
-      if (IsModifierKey(message.key)) System().modifiers = host::TheHost().ModifierKeys() & 15;
+      if (IsModifierKey(message.key)) System().modifiers = message.modifiers & 15;
       break;
     default:
       break;
@@ -95,19 +96,6 @@ void UpdateModifierState(const host::Message& message) {
 }
 
 void PostCall(std::function<void()> call) { host::TheHost().PostCall(std::move(call)); }
-
-int SidedKeyCode(int virtualKey, int scan, bool extended) {
-  const int s = (extended ? 0x80 : 0) | (scan & 0x7F);
-  switch (s) {
-    case 42: return 160;   // left shift
-    case 54: return 161;   // right shift
-    case 29: return 162;   // left control
-    case 157: return 163;  // right control
-    case 56: return 164;   // left alt
-    case 184: return 165;  // right alt
-    default: return virtualKey;
-  }
-}
 
 void TranslateWindowMessage(const host::Message& message, const ObjectRef& source) {
   using host::MessageKind;
@@ -128,13 +116,13 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
     case MessageKind::SysKeyDown:
       if (keyInRange) {
         EmitEvent(message.repeat ? EventKeyRepeat : EventKeyDown, source,
-                  SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
+                  host::SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
       }
       break;
     case MessageKind::KeyUp:
     case MessageKind::SysKeyUp:
       if (keyInRange) {
-        EmitEvent(EventKeyUp, source, SidedKeyCode(message.key, message.scan, message.extended), 0,
+        EmitEvent(EventKeyUp, source, host::SidedKeyCode(message.key, message.scan, message.extended), 0,
                   0);
       }
       break;

@@ -39,17 +39,12 @@ bool SystemPumpRunning();
 // Modifier keys held (1 shift, 2 control, 4 alt, 8 system key), updated by the
 // pump when a modifier key message passes.
 int ModifierState();
-// Takes the modifier keys from the host when `message` is a key message for a
+// Takes the modifier bits `message` carries when it is a key message for a
 // modifier key (16, 17, 18, 91 or 92). TranslateWindowMessage calls it first.
 void UpdateModifierState(const host::Message& message);
 
 // Runs `call` on the main thread during a later pump. Any thread may call it.
 void PostCall(std::function<void()> call);
-
-// The key code the program sees: the side-specific code for shift, control
-// and alt (160..165), found from the scan code with the extended bit in bit 7;
-// the virtual key otherwise.
-int SidedKeyCode(int virtualKey, int scan, bool extended);
 
 // Turns one host message into an event and emits it (source is null for
 // window events). Messages that mean nothing to the program are dropped.

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "display/numbers.h"
-#include "draw/gl_flat2d_driver.h"
 
 namespace engine {
 
@@ -394,7 +393,6 @@ int DrawPoly(const float* xy, int count) {
 void ResetDrawForTests() {
   TFlat2DGraphics::ClearCurrent();
   DefaultImageFont = nullptr;
-  ResetGLFlat2DDriverForTests();
 }
 
 }  // namespace engine

@@ -124,8 +124,7 @@ inline int DrawPoly(const std::vector<float>& xy) { return DrawPoly(xy.data(), s
 // Puts the state's rotation and scale into the driver's transform.
 int UpdateTransform();
 
-// Forgets the current drawing state, the default font and the OpenGL
-// driver's cached state (tests).
+// Forgets the current drawing state and the default font (tests).
 void ResetDrawForTests();
 
 }  // namespace engine

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 
 struct GLDriverState {
-  bool initialised = false;
   GLubyte color[4] = {0, 0, 0, 0};      // DriverColor: red, green, blue, alpha
   float transform[4] = {0, 0, 0, 0};    // DriverTransform: ix, iy, jx, jy
   bool blendKnown = false;              // false until a blend mode was set
@@ -292,14 +291,6 @@ PixmapRef TGLFlat2DDriver::GrabPixmap(int x, int y, int width, int height) {
 TGLFlat2DDriver* GLFlat2DDriverInstance() {
   static TGLFlat2DDriver* const instance = (new TGLFlat2DDriver)->Create();
   return instance;
-}
-
-void InitDrawModule() {
-  if (driver_state.initialised) return;
-  driver_state.initialised = true;
-  if (TGLFlat2DDriver* driver = GLFlat2DDriverInstance()) {
-    SelectGraphicsDriver(driver, GraphicsBackBuffer);
-  }
 }
 
 void ResetGLFlat2DDriverForTests() { driver_state = GLDriverState{}; }

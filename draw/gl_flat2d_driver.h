@@ -49,10 +49,7 @@ void EnableTexturing(unsigned name);
 // frames place their corners through it.
 const float* CurrentDriverTransform();
 
-// Drawing module start-up: selects the OpenGL drawing driver. Runs once.
-void InitDrawModule();
-
-// Forgets the driver's cached OpenGL state and the start-up (tests).
+// Forgets the driver's cached OpenGL state (tests).
 void ResetGLFlat2DDriverForTests();
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include "display/graphics.h"
 #include "display/numbers.h"
 #include "draw/flat2d.h"
-#include "draw/gl_image_frame.h"
 
 namespace engine {
 namespace {
@@ -277,7 +276,6 @@ int UnlockImage(const ImageRef& image, int frame) { return 0; }
 
 void ResetImagesForTests() {
   image_module = ImageModule();
-  ResetGLImageFramesForTests();
 }
 
 }  // namespace engine

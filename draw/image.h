@@ -78,7 +78,7 @@ PixmapRef LockImage(const ImageRef& image, int frame, int read, int write);
 int UnlockImage(const ImageRef& image, int frame);
 
 // Puts the image settings (default flags, auto-centring, mask colour) back
-// to their start values and empties the texture deletion list (tests).
+// to their start values (tests).
 void ResetImagesForTests();
 
 }  // namespace engine

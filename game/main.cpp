@@ -1,5 +1,5 @@
 // climber: the program's entry point.
-#include "display/program.h"
+#include "app/program.h"
 #include "game/climber.h"
 
 int main(int argc, char** argv) { return engine::RunProgram(argc, argv, game::GameMain); }

@@ -1,12 +1,8 @@
-// The host in use: the SDL host (the Win32 host in the Windows build) unless
-// another was installed first.
+// The host in use: the platform's own (host/process.h, MakeDefaultHost)
+// unless another was installed first.
 #include "host/host.h"
 
-#ifdef _WIN32
-#include "host/win32/win32_host.h"
-#else
-#include "host/sdl/sdl_host.h"
-#endif
+#include "host/process.h"
 
 namespace engine::host {
 namespace {
@@ -18,11 +14,7 @@ std::unique_ptr<Host>& Installed() {
 
 Host& TheHost() {
   auto& host = Installed();
-#ifdef _WIN32
-  if (!host) host = MakeWin32Host();
-#else
-  if (!host) host = MakeSdlHost();
-#endif
+  if (!host) host = MakeDefaultHost();
   return *host;
 }
 

@@ -64,6 +64,7 @@ struct Message {
   int scan = 0;         // scan code (0..127) of the key, as a PC keyboard sends it
   bool extended = false;  // the key is an extended key (right control, right alt, ...)
   bool repeat = false;  // KeyDown/SysKeyDown: the key was already down
+  int modifiers = 0;    // key messages: ModifierBits held once this key has moved
   int character = 0;    // Char: a UTF-16 code unit
   int button = 0;       // 1 left, 2 right, 3 middle
   int x = 0, y = 0;     // pointer position in client coordinates (MouseLeave: last known)
@@ -76,7 +77,8 @@ struct Message {
 // Receives every message the pump takes out of the queue, on the main thread.
 using MessageHandler = std::function<void(const Message&)>;
 
-// The modifier bits reported by ModifierKeys().
+// The modifier keys a key message carries: either side of shift, control,
+// alt, or a system (Windows) key.
 enum ModifierBits { ModShift = 1, ModControl = 2, ModAlt = 4, ModSystem = 8 };
 
 class Host {
@@ -112,8 +114,6 @@ public:
   virtual void WaitAndPump() = 0;
   // Asks for `call` to run on the main thread during a later pump. Any thread.
   virtual void PostCall(std::function<void()> call) = 0;
-  // Bits of ModifierBits for the modifier keys held now.
-  virtual int ModifierKeys() = 0;
 
   // --- time --------------------------------------------------------------
   // Milliseconds since the system started (wraps as int32).

@@ -1,6 +1,6 @@
 // The stop request both platforms' stop signals share: the signal that
 // arrived, whether it was reported, and the function that wakes a blocked
-// wait. The platform's handler records into it (host/stop_signals.cpp,
+// wait. The platform's handler records into it (host/posix/stop_signals_posix.cpp,
 // host/win32/stop_signals_win32.cpp); reporting it is the same everywhere
 // (ThrowIfStopRequested, StopSignalArrived, SetStopWaker in stop_request.cpp).
 #pragma once

@@ -7,7 +7,7 @@
 #include "display/hooks.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "display/system.h"
 #include "display/timer.h"
 #include "host/virtual/virtual_host.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "display/graphics.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "draw/image.h"
 #include "host/virtual/virtual_host.h"

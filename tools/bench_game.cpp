@@ -31,11 +31,11 @@
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/virtual/virtual_host.h"
-#include "tests/game/null_flat2d_driver.h"
+#include "testing/null_flat2d_driver.h"
 #include "tools/bench_figures.h"
 
 namespace {
@@ -78,7 +78,7 @@ struct Frame {
 struct Run {
   bool gl = true;
   float seconds = 180;
-  game::testing::NullFlat2DDriver* nullDriver = nullptr;
+  engine::testing::NullFlat2DDriver* nullDriver = nullptr;
 
   std::vector<Clock::time_point> startPresents;
   Clock::time_point lastExit{};
@@ -169,7 +169,7 @@ void RunGame(Run& run) {
   game::ResetGameStateForTests();
   engine::host::InstallHost(engine::host::MakeVirtualHost(1000000, {}));
   engine::InitModules();
-  game::testing::NullFlat2DDriver nullDriver;
+  engine::testing::NullFlat2DDriver nullDriver;
   if (!run.gl) {
     engine::SelectGraphicsDriver(&nullDriver, 2);
     run.nullDriver = &nullDriver;

@@ -11,7 +11,7 @@
 #include "display/graphics.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"
 #include "tools/bench_figures.h"

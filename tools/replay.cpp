@@ -32,7 +32,7 @@
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/host.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
 #include "host/stop_signals.h"
@@ -159,12 +160,6 @@ public:
     if (SDL_PushEvent(&event) != 1) delete owned;  // queue full: the call is lost
   }
 
-  // While a key message is handled: the modifiers as that key left them, so
-  // a modifier pressed and released within one pump is seen as it was.
-  int ModifierKeys() override {
-    return keyModifiers_ >= 0 ? keyModifiers_ : ModifierBits(SDL_GetModState());
-  }
-
   // --- time ----------------------------------------------------------------
   int MilliClock() override { return MonotonicMilliClock(); }
 
@@ -277,11 +272,9 @@ private:
     m.scan = key.scan;
     m.extended = key.extended;
     m.repeat = down && e.repeat != 0;
-    keyModifiers_ = ModifierBits(static_cast<SDL_Keymod>(e.keysym.mod));
-    struct Forget {
-      int& modifiers;
-      ~Forget() { modifiers = -1; }
-    } forget{keyModifiers_};
+    // As this key left them, so that a modifier pressed and released within
+    // one pump is seen as it was.
+    m.modifiers = ModifierBits(static_cast<SDL_Keymod>(e.keysym.mod));
     Send(m);
     // The control characters these keys type do not come as text input:
     // backspace, tab, return, escape, and Control with a letter (1 to 26).
@@ -296,6 +289,7 @@ private:
       c.kind = MessageKind::Char;
       c.window = window;
       c.character = controlCharacter;
+      c.modifiers = m.modifiers;
       Send(c);
     }
   }
@@ -308,6 +302,7 @@ private:
       m.kind = MessageKind::Char;
       m.window = window;
       m.character = unit;
+      m.modifiers = ModifierBits(SDL_GetModState());
       Send(m);
     }
   }
@@ -387,7 +382,6 @@ private:
 
   GlWindows windows_;
   MessageHandler handler_;
-  int keyModifiers_ = -1;  // the handled key message's modifiers, -1 between them
   std::map<int, Timer> timers_;
   std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
   int nextTimerId_ = 1;
@@ -401,5 +395,8 @@ int MonotonicMilliClock() {
 }
 
 std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
+
+// Wherever SDL is the window system's way in (X11, Wayland).
+std::unique_ptr<Host> MakeDefaultHost() { return MakeSdlHost(); }
 
 }  // namespace engine::host

@@ -1,5 +1,5 @@
 // The virtual host: virtual clock, virtual periodic timers, scripted input,
-// posted calls; windows and OpenGL through the SDL host's window code.
+// posted calls; windows and OpenGL from the platform's VirtualWindows.
 #include "host/virtual/virtual_host.h"
 
 #include <array>
@@ -16,14 +16,7 @@
 
 #include "base/error.h"
 #include "base/quoted.h"
-#ifdef _WIN32
-#include "host/win32/no_gl_windows.h"  // the Windows build has no SDL: no windows
-#else
-#include <GL/gl.h>
-
-#include "host/sdl/gl_windows.h"
-#endif
-#include "host/sdl/key_table.h"
+#include "host/pc_keyboard.h"
 #include "host/stop_signals.h"
 
 namespace engine::host {
@@ -129,20 +122,11 @@ VirtualScript LoadVirtualScript(const std::string& path) {
 
 namespace {
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
-
-// The side-specific code the display will see for a scripted code.
-int SidedCode(int code) {
-  switch (code) {
-    case 16: return 160;
-    case 17: return 162;
-    case 18: return 164;
-    default: return code;
-  }
-}
 }  // namespace
 
 struct VirtualHost::State {
-  explicit State(int start, VirtualScript s) : startClock(start), script(std::move(s)) {
+  State(int start, VirtualScript s, std::unique_ptr<VirtualWindows> w)
+      : windows(std::move(w)), startClock(start), script(std::move(s)) {
     for (const VirtualEvent& e : script) {
       // Times are clock values; an event before the start is due at once.
       const auto offset = std::int32_t(std::uint32_t(e.time) - std::uint32_t(start));
@@ -164,7 +148,7 @@ struct VirtualHost::State {
     std::function<void()> call;
   };
 
-  GlWindows windows{"offscreen"};
+  std::unique_ptr<VirtualWindows> windows;
   MessageHandler handler;
   const int startClock;
   std::atomic<std::int64_t> now{0};  // elapsed virtual ms; read by PostCall on any thread
@@ -208,7 +192,7 @@ struct VirtualHost::State {
   }
 
   void Deliver(const VirtualEvent& e) {
-    Window* window = windows.Newest();
+    Window* window = windows->Newest();
     if (!window) return;
     Message m;
     m.window = window;
@@ -220,8 +204,8 @@ struct VirtualHost::State {
       case VirtualEvent::Kind::Up: break;
     }
     const bool down = e.kind == VirtualEvent::Kind::Down;
-    const int sided = SidedCode(e.code);
     const PcKey key = PcKeyForCode(e.code);
+    const int sided = SidedKeyCode(key);  // the code the display will see
     m.repeat = down && held[sided];
     held[sided] = down;
     // As on a real keyboard, by the modifiers held once this key has moved.
@@ -230,36 +214,31 @@ struct VirtualHost::State {
     m.key = key.key;
     m.scan = key.scan;
     m.extended = key.extended;
+    m.modifiers = ((held[160] || held[161]) ? ModShift : 0) | (control ? ModControl : 0) |
+                  (alt ? ModAlt : 0) | ((held[91] || held[92]) ? ModSystem : 0);
     Send(m);
   }
 };
 
-VirtualHost::VirtualHost(int startClock, VirtualScript script)
-    : state_(std::make_unique<State>(startClock, std::move(script))) {
+VirtualHost::VirtualHost(int startClock, VirtualScript script,
+                         std::unique_ptr<VirtualWindows> windows)
+    : state_(std::make_unique<State>(startClock, std::move(script), std::move(windows))) {
   InstallStopSignals();
 }
 
 VirtualHost::~VirtualHost() = default;
 
 Window* VirtualHost::OpenWindow(const WindowRequest& request, std::string* error) {
-  return state_->windows.Open(request, error);
+  return state_->windows->Open(request, error);
 }
-void VirtualHost::CloseWindow(Window* window) { state_->windows.Close(window); }
+void VirtualHost::CloseWindow(Window* window) { state_->windows->Close(window); }
 void VirtualHost::ClientSize(Window* window, int* width, int* height) {
-  state_->windows.ClientSize(window, width, height);
+  state_->windows->ClientSize(window, width, height);
 }
-void VirtualHost::MakeCurrent(Window* window) { state_->windows.MakeCurrent(window); }
-void VirtualHost::SetSwapInterval(int interval) { state_->windows.SetSwapInterval(interval); }
-void VirtualHost::SwapBuffers(Window* window) {
-  state_->windows.SwapBuffers(window);
-#ifndef _WIN32
-  // Virtual time never waits, and the offscreen surface's swap neither waits
-  // for the frame nor throttles the next: without this, frames queue up in
-  // the renderer faster than it draws them and memory grows without bound.
-  if (window) glFinish();
-#endif
-}
-std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows.DisplayModes(); }
+void VirtualHost::MakeCurrent(Window* window) { state_->windows->MakeCurrent(window); }
+void VirtualHost::SetSwapInterval(int interval) { state_->windows->SetSwapInterval(interval); }
+void VirtualHost::SwapBuffers(Window* window) { state_->windows->SwapBuffers(window); }
+std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows->DisplayModes(); }
 void VirtualHost::MoveMouse(int, int) {}  // there is no pointer to move
 
 void VirtualHost::SetMessageHandler(MessageHandler handler) { state_->handler = std::move(handler); }
@@ -267,10 +246,7 @@ void VirtualHost::SetMessageHandler(MessageHandler handler) { state_->handler = 
 void VirtualHost::Pump() {
   ThrowIfStopRequested();
   State& s = *state_;
-  // SDL's own window notifications mean nothing here; input comes from the script.
-#ifndef _WIN32
-  if (s.windows.VideoStarted()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_USEREVENT - 1);
-#endif
+  s.windows->DropWindowSystemEvents();
   std::uint64_t postedBefore;
   {
     std::lock_guard lock(s.postedMutex);
@@ -330,12 +306,6 @@ void VirtualHost::PostCall(std::function<void()> call) {
   s.posted.push_back({s.now.load(), s.postedSequence++, std::move(call)});
 }
 
-int VirtualHost::ModifierKeys() {
-  const auto& held = state_->held;
-  return ((held[160] || held[161]) ? ModShift : 0) | ((held[162] || held[163]) ? ModControl : 0) |
-         ((held[164] || held[165]) ? ModAlt : 0) | ((held[91] || held[92]) ? ModSystem : 0);
-}
-
 int VirtualHost::MilliClock() { return Clock(); }
 
 void VirtualHost::DelayMillis(int ms) {
@@ -374,7 +344,7 @@ int VirtualHost::EventsDelivered() const { return int(state_->nextEvent); }
 int VirtualHost::EventsLeft() const { return int(state_->script.size() - state_->nextEvent); }
 std::int64_t VirtualHost::TicksDelivered() const { return state_->ticksDelivered; }
 std::int64_t VirtualHost::Waits() const { return state_->waits; }
-int VirtualHost::WindowsOpen() const { return state_->windows.Count(); }
+int VirtualHost::WindowsOpen() const { return state_->windows->Count(); }
 
 std::unique_ptr<VirtualHost> MakeVirtualHost(int startClock, VirtualScript script) {
   return std::make_unique<VirtualHost>(startClock, std::move(script));

@@ -67,9 +67,36 @@ VirtualScript ParseVirtualScript(const std::string& text);
 // malformed.
 VirtualScript LoadVirtualScript(const std::string& path);
 
+// The windows a virtual host opens, with their OpenGL contexts. Each
+// platform gives its own (MakeVirtualWindows): SDL's offscreen driver
+// (host/sdl), or no windows at all in the Windows build (host/win32).
+class VirtualWindows {
+public:
+  virtual ~VirtualWindows() = default;
+  // Null with a reason in *error when the window cannot be made.
+  virtual Window* Open(const WindowRequest& request, std::string* error) = 0;
+  virtual void Close(Window* window) = 0;
+  virtual void ClientSize(Window* window, int* width, int* height) = 0;
+  virtual void MakeCurrent(Window* window) = 0;
+  virtual void SetSwapInterval(int interval) = 0;
+  // Returns once the frame is drawn: virtual time never waits for one.
+  virtual void SwapBuffers(Window* window) = 0;
+  virtual std::vector<DisplayMode> DisplayModes() = 0;
+  // The most recently opened window still open (null: none), and how many are.
+  virtual Window* Newest() const = 0;
+  virtual int Count() const = 0;
+  // Throws away what the window system itself queued (focus, exposure, ...):
+  // a virtual host's input comes from its script only.
+  virtual void DropWindowSystemEvents() = 0;
+};
+
+// The platform's windows for a virtual host.
+std::unique_ptr<VirtualWindows> MakeVirtualWindows();
+
 class VirtualHost final : public Host {
 public:
-  VirtualHost(int startClock, VirtualScript script);
+  VirtualHost(int startClock, VirtualScript script,
+              std::unique_ptr<VirtualWindows> windows = MakeVirtualWindows());
   ~VirtualHost() override;
 
   Window* OpenWindow(const WindowRequest& request, std::string* error) override;
@@ -85,7 +112,6 @@ public:
   void Pump() override;
   void WaitAndPump() override;  // throws ProgramEnd{0} when nothing is pending
   void PostCall(std::function<void()> call) override;
-  int ModifierKeys() override;
 
   int MilliClock() override;
   void DelayMillis(int ms) override;

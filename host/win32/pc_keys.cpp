@@ -1,9 +1,9 @@
 // The keys the virtual host sends for scripted key codes, in the Windows
-// build (the SDL key table is not part of it): the sided shift, control and
-// alt keys by their PC scan codes, other keys as the keyboard layout maps them.
+// build: the sided shift, control and alt keys by their PC scan codes, other
+// keys as the keyboard layout maps them.
 #include "host/win32/win32_api.h"
 
-#include "host/sdl/key_table.h"
+#include "host/pc_keyboard.h"
 
 namespace engine::host {
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "host/process.h"
 #include "host/stop_signals.h"
 
 namespace engine::host {
@@ -165,6 +166,17 @@ void SetSwapIntervalNow(int interval) {
   if (proc) proc(interval);
 }
 
+// The modifier keys as the message being handled left them (GetKeyState
+// follows the messages the thread has taken, not the keyboard of now).
+int HeldModifiers() {
+  int bits = 0;
+  if (GetKeyState(VK_SHIFT) < 0) bits |= ModShift;
+  if (GetKeyState(VK_CONTROL) < 0) bits |= ModControl;
+  if (GetKeyState(VK_MENU) < 0) bits |= ModAlt;
+  if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) bits |= ModSystem;
+  return bits;
+}
+
 void HandOver(const Message& message) {
   if (state && state->handler) Guarded([&] { state->handler(message); });
 }
@@ -195,6 +207,7 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
       message.scan = static_cast<int>((lParam >> 16) & 0x7F);
       message.extended = ((lParam >> 24) & 1) != 0;
       message.repeat = (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && ((lParam >> 30) & 1) != 0;
+      message.modifiers = HeldModifiers();
       break;
     case WM_CHAR:
     case WM_SYSCHAR:
@@ -557,15 +570,6 @@ public:
 
   void PostCall(std::function<void()> call) override { PostToMainThread(std::move(call)); }
 
-  int ModifierKeys() override {
-    int bits = 0;
-    if (GetKeyState(VK_SHIFT) < 0) bits |= ModShift;
-    if (GetKeyState(VK_CONTROL) < 0) bits |= ModControl;
-    if (GetKeyState(VK_MENU) < 0) bits |= ModAlt;
-    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) bits |= ModSystem;
-    return bits;
-  }
-
   int MilliClock() override { return static_cast<int>(timeGetTime()); }
 
   void DelayMillis(int ms) override {
@@ -635,5 +639,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> MakeWin32Host() { return std::make_unique<Win32Host>(); }
+
+// The Windows build's own host.
+std::unique_ptr<Host> MakeDefaultHost() { return MakeWin32Host(); }
 
 }  // namespace engine::host

@@ -22,10 +22,11 @@
 #include "display/hooks.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
+#include "display/app_values.h"
 #include "display/system.h"
 #include "display/timer.h"
-#include "host/win32/win32_host.h"
+#include "host/process.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/font.h"
 #include "game/climber.h"
 #include "game/state.h"

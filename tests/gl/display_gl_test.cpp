@@ -16,7 +16,7 @@
 #include "display/hooks.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "draw/gl_flat2d_driver.h"
 #include "host/virtual/virtual_host.h"
@@ -77,7 +77,6 @@ public:
   void Pump() override { inner_->Pump(); }
   void WaitAndPump() override { inner_->WaitAndPump(); }
   void PostCall(std::function<void()> call) override { inner_->PostCall(std::move(call)); }
-  int ModifierKeys() override { return inner_->ModifierKeys(); }
   int MilliClock() override { return inner_->MilliClock(); }
   void DelayMillis(int ms) override {
     delays.push_back(ms);

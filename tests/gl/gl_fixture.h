@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/graphics.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "draw/gl_flat2d_driver.h"
 

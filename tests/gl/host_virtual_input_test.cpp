@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/system.h"
+#include "host/pc_keyboard.h"
 #include "host/virtual/virtual_host.h"
 
 namespace engine::host {
@@ -72,7 +72,7 @@ TEST(VirtualInput, KeysRepeatsSystemKeysAndModifiers) {
   std::vector<int> modifiers;
   for (int i = 0; i < 7; ++i) {
     host->WaitAndPump();
-    modifiers.push_back(host->ModifierKeys());
+    modifiers.push_back(recorder.messages.back().modifiers);  // as the last key left them
   }
   EXPECT_EQ(modifiers, (std::vector<int>{0, 0, 0, ModShift, ModShift | ModAlt, ModShift, 0}));
   host->WaitAndPump();  // 60: F10

@@ -111,7 +111,7 @@ TEST(HostWindow, SdlKeyMessagesCarryTheModifiersOfTheirOwnKey) {
   std::vector<Seen> seen;
   host->SetMessageHandler([&](const Message& m) {
     const int code = m.kind == MessageKind::Char ? m.character : m.key;
-    seen.push_back({m.kind, code, host->ModifierKeys()});
+    seen.push_back({m.kind, code, m.modifiers});
   });
   host->Pump();
   const std::vector<Seen> expected = {

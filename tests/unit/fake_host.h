@@ -19,7 +19,6 @@ class FakeHost : public host::Host {
 public:
   // --- what the test controls and reads -----------------------------------
   int clock = 1000;
-  int modifierKeys = 0;
   bool refuseTimers = false;
   int pumps = 0;          // pumps, blocking or not
   int waits = 0;          // WaitAndPump calls
@@ -83,7 +82,6 @@ public:
     Pump();
   }
   void PostCall(std::function<void()> call) override { queue_.push_back(std::move(call)); }
-  int ModifierKeys() override { return modifierKeys; }
 
   int MilliClock() override { return clock; }
   void DelayMillis(int ms) override {

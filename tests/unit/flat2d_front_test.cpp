@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/graphics.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "unit/fake_host.h"
 

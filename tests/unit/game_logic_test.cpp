@@ -12,11 +12,11 @@
 #include "display/events.h"
 #include "display/numbers.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "game/blossoms.h"
 #include "game/ledges.h"
-#include "game/null_flat2d_driver.h"
+#include "testing/null_flat2d_driver.h"
 #include "game/plants.h"
 #include "game/player.h"
 #include "game/state.h"
@@ -78,7 +78,7 @@ protected:
     g.AirFrames = 0;
   }
 
-  testing::NullFlat2DDriver driver_;
+  engine::testing::NullFlat2DDriver driver_;
   std::shared_ptr<engine::TGraphics> display_;
 };
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "display/graphics.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"
 #include "draw/image.h"

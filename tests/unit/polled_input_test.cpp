@@ -6,7 +6,7 @@
 #include "display/events.h"
 #include "display/hooks.h"
 #include "display/polled_input.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "display/system.h"
 #include "unit/fake_host.h"
 

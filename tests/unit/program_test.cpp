@@ -20,7 +20,8 @@
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
-#include "display/program.h"
+#include "app/program.h"
+#include "display/app_values.h"
 #include "display/system.h"
 #include "unit/fake_host.h"
 

@@ -10,8 +10,9 @@
 #include "base/exit_handlers.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "display/system.h"
+#include "host/pc_keyboard.h"
 #include "unit/fake_host.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ namespace {
 
 using host::Message;
 using host::MessageKind;
+using host::SidedKeyCode;
 
 struct Seen {
   int id, data, mods, x, y;
@@ -141,19 +143,21 @@ TEST_F(SystemTest, SidedKeyCodeFoldsTheExtendedBitIntoTheScanCode) {
 }
 
 TEST_F(SystemTest, ModifierStateFollowsModifierKeyMessagesOnly) {
-  host_->modifierKeys = host::ModShift;
-  EXPECT_EQ(Translate(Key(MessageKind::KeyDown, 16, 42)), (std::vector<Seen>{{513, 160, 1, 0, 0}}));
-  host_->modifierKeys = host::ModShift | host::ModControl;
-  // Not a modifier key: the state is not asked for again.
-  EXPECT_EQ(Translate(Key(MessageKind::KeyDown, 65, 30)), (std::vector<Seen>{{513, 65, 1, 0, 0}}));
+  const auto withModifiers = [](Message m, int modifiers) {
+    m.modifiers = modifiers;
+    return m;
+  };
+  EXPECT_EQ(Translate(withModifiers(Key(MessageKind::KeyDown, 16, 42), host::ModShift)),
+            (std::vector<Seen>{{513, 160, 1, 0, 0}}));
+  // Not a modifier key: its modifier bits are not taken.
+  EXPECT_EQ(Translate(withModifiers(Key(MessageKind::KeyDown, 65, 30), host::ModShift | host::ModControl)),
+            (std::vector<Seen>{{513, 65, 1, 0, 0}}));
   EXPECT_EQ(ModifierState(), 1);
-  Translate(Key(MessageKind::KeyDown, 17, 29));
+  Translate(withModifiers(Key(MessageKind::KeyDown, 17, 29), host::ModShift | host::ModControl));
   EXPECT_EQ(ModifierState(), 3);
-  host_->modifierKeys = host::ModSystem;
-  Translate(Key(MessageKind::KeyUp, 92, 92, true));  // right system key
+  Translate(withModifiers(Key(MessageKind::KeyUp, 92, 92, true), host::ModSystem));  // right system key
   EXPECT_EQ(ModifierState(), 8);
-  host_->modifierKeys = 0;
-  Translate(Key(MessageKind::SysKeyUp, 18, 56));
+  Translate(withModifiers(Key(MessageKind::SysKeyUp, 18, 56), 0));
   EXPECT_EQ(ModifierState(), 0);
 }
 

@@ -11,7 +11,7 @@
 #include "display/events.h"
 #include "display/hooks.h"
 #include "display/numbers.h"
-#include "display/program.h"
+#include "app/program.h"
 #include "display/system.h"
 #include "display/timer.h"
 #include "host/virtual/virtual_host.h"

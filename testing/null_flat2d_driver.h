@@ -15,7 +15,7 @@
 #include "draw/image.h"
 #include "draw/pixmap.h"
 
-namespace game::testing {
+namespace engine::testing {
 
 class NullFlat2DDriver;
 
@@ -141,4 +141,4 @@ private:
   std::array<float, 4> transform_{1, 0, 0, 1};
 };
 
-}  // namespace game::testing
+}  // namespace engine::testing

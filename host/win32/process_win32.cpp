@@ -1,8 +1,10 @@
 // The process as Windows sees it: the reporter for platform exceptions that
 // nothing handles (access violations, divisions by zero, ...: a message box
 // naming the exception, then the program-exit handlers, then the end of the
-// process), and the program's paths.
+// process), the program's paths and the working directory.
 #include "host/win32/win32_api.h"
+
+#include "host/process.h"
 #include "host/win32/win32_host.h"
 
 #include <atomic>
@@ -63,7 +65,7 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-void InstallExceptionReporter() {
+void InstallCrashReporter() {
   // Room on the main thread's stack for the report of a stack overflow.
   ULONG guarantee = 64 * 1024;
   SetThreadStackGuarantee(&guarantee);
@@ -95,6 +97,10 @@ std::string WorkingDirectory() {
   std::vector<char> buffer(size);
   const DWORD length = GetCurrentDirectoryA(size, buffer.data());
   return ForwardSlashes(std::string(buffer.data(), length < size ? length : 0));
+}
+
+bool ChangeWorkingDirectory(const std::string& path) {
+  return SetCurrentDirectoryA(path.c_str()) != 0;
 }
 
 }  // namespace engine::host

@@ -1,0 +1,48 @@
+// The keyboard as every host reports it: the virtual-key codes and PC scan
+// codes of a standard PC keyboard. Shift, control and alt arrive with their
+// generic codes 16/17/18; the scan code and the extended flag tell the sides
+// apart, and the program sees side-specific codes 160..165. Both directions
+// of that mapping live here.
+#pragma once
+
+#include "host/host.h"
+
+namespace engine::host {
+
+// A key as a PC keyboard reports it.
+struct PcKey {
+  int key = 0;  // virtual-key code 1..255, 0 for a key with no code
+  int scan = 0;
+  bool extended = false;
+};
+
+// The shift, control and alt key for a side-specific code 160..165 (or the
+// generic 16/17/18, taken as the left key), as the keyboard sends it:
+// 42/54 shift, 29 and 29+extended control, 56 and 56+extended alt. False for
+// any other code.
+bool SidedModifierKey(int code, PcKey* key);
+
+// The other direction: the code the program sees for a key message, the
+// side-specific code for shift, control and alt (160..165), found from the
+// scan code with the extended bit in bit 7; the virtual key otherwise.
+int SidedKeyCode(int virtualKey, int scan, bool extended);
+inline int SidedKeyCode(const PcKey& key) { return SidedKeyCode(key.key, key.scan, key.extended); }
+
+// The key that the real keyboard sends for a virtual-key code: 160..165 give
+// the sided shift, control and alt keys, 16/17/18 the left ones; other codes
+// as the platform's keyboard maps them (scan 0 for codes no key sends).
+// Defined per platform (host/sdl/key_table.cpp, host/win32/pc_keys.cpp).
+PcKey PcKeyForCode(int code);
+
+// Whether a key goes down or up as a system key: with Alt held, and for Alt
+// (18) and F10 (121) themselves, unless Control is held too (Control+Alt is
+// AltGr on many layouts).
+inline bool IsSystemKey(int key, bool alt, bool control) {
+  return !control && (alt || key == 18 || key == 121);
+}
+inline MessageKind KeyMessageKind(bool down, bool system) {
+  if (down) return system ? MessageKind::SysKeyDown : MessageKind::KeyDown;
+  return system ? MessageKind::SysKeyUp : MessageKind::KeyUp;
+}
+
+}  // namespace engine::host

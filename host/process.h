@@ -1,0 +1,33 @@
+// The process the program runs in, as each platform provides it: the crash
+// reporter, the program's paths, the working directory and the platform's
+// own host. One implementation per platform (host/posix, host/win32), picked
+// by the build.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace engine::host {
+
+// Installs the report of a crash (invalid memory access, illegal instruction,
+// arithmetic fault, ...): the crash is named on standard error (POSIX) or in
+// a message box (Windows), and the process ends with a failure status, never
+// one that reads as success.
+void InstallCrashReporter();
+
+// The full path of the program file, with forward slashes; empty when the
+// platform cannot tell.
+std::string ExecutableFilePath();
+
+// The working directory, with forward slashes; empty when it cannot be read.
+std::string WorkingDirectory();
+// False when the directory cannot be entered (the working directory stays).
+bool ChangeWorkingDirectory(const std::string& path);
+
+// The host a program gets when nobody installed another: the SDL host, or
+// the Win32 host in the Windows build.
+std::unique_ptr<Host> MakeDefaultHost();
+
+}  // namespace engine::host

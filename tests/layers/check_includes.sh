@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The layers and what each may include. Reads every #include of every source
+# file and names each one a folder may not have; exit code 1 when there is any.
+#
+#   tools, tests          may use everything (tests/ only from tests/)
+#   testing               doubles that tests and tools share, over the engine
+#   game                  the game, over the engine's program layer and below
+#   app                   start-up and shutdown of the layers below
+#   draw                  drawing, over the display
+#   display               display, input and timing, over the host seam
+#   host                  the platform seam and the platforms behind it
+#   base                  what every layer uses
+#
+# Besides, only host/ (and tests/ and tools/, which are programs of this
+# machine's) include platform headers: the window system, the operating
+# system's own headers, the platform's OpenGL context functions. <GL/gl.h>
+# itself is the drawing API, not the platform. Nor does code outside host/
+# (and tests/) ask which platform it is built for: the build picks the
+# platform's files.
+#
+# Usage: check_includes.sh <source root>
+set -euo pipefail
+shopt -s extglob
+root=${1:?usage: check_includes.sh <source root>}
+
+declare -A may_include=(
+  [tests]="tests testing tools app game draw display host base"
+  [tools]="tools testing app game draw display host base"
+  [testing]="testing app draw display host base"
+  [game]="game app draw display base"
+  [app]="app draw display host base"
+  [draw]="draw display base"
+  [display]="display host base"
+  [host]="host base"
+  [base]="base"
+)
+platform_test='^[[:space:]]*#[[:space:]]*(if|elif).*(_WIN32|__linux|__unix|__APPLE__|__EMSCRIPTEN__|_MSC_VER|__MINGW)'
+platform_header='^(SDL[^/]*\.h|windows\.h|mmsystem\.h|unistd\.h|sys/.*|X11/.*|wayland-.*|dlfcn\.h|fcntl\.h|poll\.h|pthread\.h|signal\.h|emscripten.*|EGL/.*|GL/glx\.h|GL/wglext\.h)$'
+
+cd "$root"
+found=0
+complain() {
+  echo "$1:$2: $3"
+  found=1
+}
+for folder in "${!may_include[@]}"; do
+  [[ -d $folder ]] || continue
+  while IFS= read -r -d '' file; do
+    line_number=0
+    while IFS= read -r line; do
+      line_number=$((line_number + 1))
+      if [[ $folder != @(host|tests) && $line =~ $platform_test ]]; then
+        complain "$file" $line_number "asks for the platform: only host/ and the build files do"
+      fi
+      [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^>\"]+) ]] || continue
+      kind=${BASH_REMATCH[1]} header=${BASH_REMATCH[2]}
+      if [[ $kind == '"' ]]; then
+        target=${header%%/*}
+        if [[ $target == "$header" ]]; then
+          complain "$file" $line_number "\"$header\" is not named from the source root"
+        elif [[ -n ${may_include[$target]+set} && " ${may_include[$folder]} " != *" $target "* ]]; then
+          complain "$file" $line_number "$folder/ may not include $target/ (\"$header\")"
+        fi
+      elif [[ $folder != @(host|tests|tools) && $header =~ $platform_header ]]; then
+        complain "$file" $line_number "<$header> is a platform header: only host/ includes those"
+      fi
+    done <"$file"
+  done < <(find "$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done
+exit $found
