@@ -45,26 +45,23 @@ complain() {
 }
 for folder in "${!may_include[@]}"; do
   [[ -d $folder ]] || continue
-  while IFS= read -r -d '' file; do
-    line_number=0
-    while IFS= read -r line; do
-      line_number=$((line_number + 1))
-      if [[ $folder != @(host|tests) && $line =~ $platform_test ]]; then
-        complain "$file" $line_number "asks for the platform: only host/ and the build files do"
+  # Only the preprocessor lines that matter: "file:line:text".
+  while IFS=: read -r file line_number line; do
+    if [[ $folder != @(host|tests) && $line =~ $platform_test ]]; then
+      complain "$file" "$line_number" "asks for the platform: only host/ and the build files do"
+    fi
+    [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^>\"]+) ]] || continue
+    kind=${BASH_REMATCH[1]} header=${BASH_REMATCH[2]}
+    if [[ $kind == '"' ]]; then
+      target=${header%%/*}
+      if [[ $target == "$header" ]]; then
+        complain "$file" "$line_number" "\"$header\" is not named from the source root"
+      elif [[ -n ${may_include[$target]+set} && " ${may_include[$folder]} " != *" $target "* ]]; then
+        complain "$file" "$line_number" "$folder/ may not include $target/ (\"$header\")"
       fi
-      [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^>\"]+) ]] || continue
-      kind=${BASH_REMATCH[1]} header=${BASH_REMATCH[2]}
-      if [[ $kind == '"' ]]; then
-        target=${header%%/*}
-        if [[ $target == "$header" ]]; then
-          complain "$file" $line_number "\"$header\" is not named from the source root"
-        elif [[ -n ${may_include[$target]+set} && " ${may_include[$folder]} " != *" $target "* ]]; then
-          complain "$file" $line_number "$folder/ may not include $target/ (\"$header\")"
-        fi
-      elif [[ $folder != @(host|tests|tools) && $header =~ $platform_header ]]; then
-        complain "$file" $line_number "<$header> is a platform header: only host/ includes those"
-      fi
-    done <"$file"
-  done < <(find "$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+    elif [[ $folder != @(host|tests|tools) && $header =~ $platform_header ]]; then
+      complain "$file" "$line_number" "<$header> is a platform header: only host/ includes those"
+    fi
+  done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*(include|if|elif)' "$folder" || true)
 done
 exit $found
