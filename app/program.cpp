@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/exit_handlers.h"
+#include "base/random.h"
 #include "display/app_values.h"
 #include "display/display_layer.h"
 #include "draw/draw_layer.h"
@@ -81,6 +82,7 @@ void ResetModulesForTests() {
   ResetDrawLayerForTests();
   ResetDisplayLayerForTests();
   host::ResetStopSignalsForTests();
+  ResetRandomForTests();
 }
 
 }  // namespace engine

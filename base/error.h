@@ -1,6 +1,6 @@
 // The one runtime error type: an exception carrying its message.
 //
-// An error that nothing catches reaches the program's top (display/program.h),
+// An error that nothing catches reaches the program's top (app/program.h),
 // which writes the message to standard error and exits with code -1.
 #pragma once
 
@@ -19,5 +19,8 @@ public:
 struct ProgramEnd {
   int code = 0;
 };
+
+// Ends the program with exit code 0 after the exit handlers have run.
+[[noreturn]] inline void EndProgram() { throw ProgramEnd{0}; }
 
 }  // namespace engine

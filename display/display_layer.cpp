@@ -6,7 +6,6 @@
 #include "display/gl_graphics.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
 #include "display/polled_input.h"
 #include "display/system.h"
 #include "display/timer.h"
@@ -39,7 +38,6 @@ void ResetDisplayLayerForTests() {
   ResetSystemForTests();
   ResetEventsForTests();
   ResetHooksForTests();
-  ResetRandomForTests();
   ResetAppValuesForTests();
   initialised = false;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "display/numbers.h"
+#include "base/math.h"
 #include "display/app_values.h"
 #include "display/system.h"
 

@@ -7,7 +7,8 @@
 #include "base/error.h"
 #include "base/exit_handlers.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "base/math.h"
+#include "display/clock.h"
 #include "display/polled_input.h"
 #include "display/system.h"
 

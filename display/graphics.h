@@ -29,6 +29,8 @@ class TGraphicsDriver;
 
 class TGraphics : public TObject {
 public:
+  // An empty first operation: the operations that follow keep their places
+  // in the slot order that derived classes and drivers are written against.
   virtual int _pad() { return 0; }
   virtual TGraphicsDriver* Driver() = 0;
   virtual int GetSettings(int* width, int* height, int* depth, int* hertz, int* flags) = 0;

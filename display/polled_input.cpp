@@ -7,7 +7,7 @@
 
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "base/math.h"
 #include "display/system.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "display/numbers.h"
+#include "base/math.h"
 #include "display/system.h"
 #include "host/host.h"
 

@@ -13,7 +13,9 @@ class TTimer : public TObject, public std::enable_shared_from_this<TTimer> {
 public:
   int _ticks = 0;
   int _wticks = 0;
-  std::shared_ptr<TTimer> _cycle;  // not used
+  // Always null: nothing chains timers. The field stays so that a timer
+  // has the fields its users know.
+  std::shared_ptr<TTimer> _cycle;
   std::shared_ptr<TEvent> _event;
   int _handle = 0;
 
@@ -36,7 +38,11 @@ int AwaitTimer(const std::shared_ptr<TTimer>& timer);
 int TimerTickCount(const std::shared_ptr<TTimer>& timer);
 int HaltTimer(const std::shared_ptr<TTimer>& timer);
 
-// Platform layer: at most 16 running timers, each holding its owner alive.
+// The running-timer table: at most 16 running timers, each holding its owner
+// alive. Their ticks come from the host's periodic timer on every platform
+// (SDL's timer thread, Windows' multimedia timer, the virtual clock); the
+// names keep the word "multimedia" of the Windows timer they were first
+// written against.
 constexpr int kMaxRunningTimers = 16;
 int StartMultimediaTimer(float hertz, const std::shared_ptr<TTimer>& owner);
 void StopMultimediaTimer(int id, const std::shared_ptr<TTimer>& owner);

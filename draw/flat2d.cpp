@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "display/numbers.h"
+#include "base/math.h"
 
 namespace engine {
 
@@ -348,6 +348,10 @@ int Plot(float x, float y) {
   CurrentDrawDriver->Plot(x + s->origin_x, y + s->origin_y);
   return 0;
 }
+
+// The shapes: each starts at the negated handle in its own coordinates (the
+// handle point lands on the drawing position), is placed through the
+// transform and moved to the position plus the origin.
 
 int DrawLine(float x0, float y0, float x1, float y1, int drawLastPixel) {
   const TFlat2DGraphics* s = State();

@@ -41,7 +41,8 @@ public:
   virtual int DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
   virtual int DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
   virtual int DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) = 0;
-  // `count` floats at `xy`, as x, y pairs.
+  // `count` floats at `xy`, as x, y pairs; handle_x, handle_y: the negated
+  // handle, added to every point before the transform.
   virtual int DrawPoly(const float* xy, int count, float handle_x, float handle_y, float origin_x,
                        float origin_y) = 0;
   virtual int DrawPixmap(const PixmapRef& pixmap, int x, int y) = 0;
@@ -60,7 +61,10 @@ public:
   float tform_ix = 0, tform_iy = 0, tform_jx = 0, tform_jy = 0;
   int viewport_x = 0, viewport_y = 0, viewport_w = 0, viewport_h = 0;
   float origin_x = 0, origin_y = 0;
-  float handle_x = 0, handle_y = 0;  // stored negated
+  // The handle, stored negated: SetHandle(x, y) keeps -x, -y. So it is the
+  // offset of a shape's own top-left corner from the drawing position, which
+  // the front end hands the driver as the shape's local start point.
+  float handle_x = 0, handle_y = 0;
   ImageFontRef image_font;
   int blend_mode = 0;
   float vres_width = 0, vres_height = 0;

@@ -3,7 +3,7 @@
 // the compiled-in bitmap, and the text front end.
 #include "draw/font.h"
 
-#include "display/numbers.h"
+#include "base/math.h"
 #include "draw/flat2d.h"
 
 namespace engine {
@@ -133,6 +133,8 @@ ImageFontRef TImageFont::CreateDefault() {
 int DrawText(std::u16string_view text, float x, float y) {
   TFlat2DGraphics* s = State();
   if (!s || !s->image_font) return 0;
+  // The negated handle, placed through the transform, moves the text's
+  // top-left corner so that the handle point lands on (x, y).
   const float px = x + s->origin_x + s->handle_x * s->tform_ix + s->handle_y * s->tform_iy;
   const float py = y + s->origin_y + s->handle_x * s->tform_jx + s->handle_y * s->tform_jy;
   s->image_font->Draw(text, px, py, s->tform_ix, s->tform_iy, s->tform_jx, s->tform_jy);

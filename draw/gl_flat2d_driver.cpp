@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "display/gl_graphics.h"
-#include "display/numbers.h"
+#include "base/math.h"
 #include "draw/gl_image_frame.h"
 
 namespace engine {

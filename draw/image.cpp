@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "display/graphics.h"
-#include "display/numbers.h"
+#include "base/math.h"
 #include "draw/flat2d.h"
 
 namespace engine {

@@ -38,6 +38,8 @@ public:
   std::vector<ImageFrameRef> frames;
   std::vector<int> seqs;
 
+  // An empty first operation: the operations that follow keep their places
+  // in the slot order that derived classes and drivers are written against.
   virtual int _pad() { return 0; }
   virtual ImageFrameRef Frame(int index);
   virtual PixmapRef Lock(int index, int read, int write);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-#include "display/numbers.h"
+#include "base/math.h"
 
 namespace engine {
 

@@ -38,6 +38,8 @@ public:
   // Frees the pixels when the pixmap owns them (capacity >= 0).
   ~TPixmap() override;
 
+  // An empty first operation: the operations that follow keep their places
+  // in the slot order that derived classes and drivers are written against.
   virtual int _pad() { return 0; }
   virtual uint8_t* PixelPtr(int x, int y);
   virtual PixmapRef Window(int x, int y, int w, int h);

@@ -1,7 +1,8 @@
 // Blossoms: creation, drawing, and the walk that drops those out of view.
 #include "game/blossoms.h"
 
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
 #include "draw/flat2d.h"
 #include "game/state.h"
 

@@ -8,7 +8,9 @@
 
 #include "base/error.h"
 #include "display/graphics.h"
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
+#include "display/clock.h"
 #include "display/polled_input.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"

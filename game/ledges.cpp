@@ -1,7 +1,8 @@
 // Ledges: contact, drawing with crumbling and drifting, spawn points, rows.
 #include "game/ledges.h"
 
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
 #include "draw/flat2d.h"
 #include "game/random.h"
 #include "game/state.h"

@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
 #include "draw/flat2d.h"
 #include "game/blossoms.h"
 #include "game/random.h"

@@ -1,7 +1,7 @@
 // The player's drawing and movement.
 #include "game/player.h"
 
-#include "display/numbers.h"
+#include "base/math.h"
 #include "display/polled_input.h"
 #include "draw/flat2d.h"
 #include "game/ledges.h"

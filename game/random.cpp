@@ -1,7 +1,7 @@
 // The game's integer random draw.
 #include "game/random.h"
 
-#include "display/numbers.h"
+#include "base/random.h"
 
 namespace game {
 

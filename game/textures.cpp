@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/numbers.h"
+#include "base/math.h"
 #include "draw/flat2d.h"
 #include "game/state.h"
 

@@ -5,7 +5,7 @@
 
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "base/random.h"
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "display/system.h"

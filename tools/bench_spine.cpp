@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 #include "display/graphics.h"
-#include "display/numbers.h"
+
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "display/timer.h"

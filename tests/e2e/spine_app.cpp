@@ -3,7 +3,7 @@
 // frame timer, until Escape or a close request.
 #include "base/error.h"
 #include "display/graphics.h"
-#include "display/numbers.h"
+
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "display/timer.h"

@@ -20,7 +20,7 @@
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "display/clock.h"
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "display/app_values.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/math.h"
 #include "draw/image.h"
 #include "game/blossoms.h"
 #include "game/game_run.h"

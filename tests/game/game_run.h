@@ -15,7 +15,7 @@
 #include "base/error.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "display/clock.h"
 #include "app/program.h"
 #include "draw/font.h"
 #include "game/climber.h"

@@ -14,7 +14,7 @@
 #include "display/gl_graphics.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "display/clock.h"
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "draw/flat2d.h"

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "display/events.h"
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "draw/flat2d.h"

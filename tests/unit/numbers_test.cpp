@@ -12,7 +12,9 @@
 #include <set>
 
 #include "base/error.h"
-#include "display/numbers.h"
+#include "base/math.h"
+#include "base/random.h"
+#include "display/clock.h"
 #include "unit/fake_host.h"
 
 namespace engine {

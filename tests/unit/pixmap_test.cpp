@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/numbers.h"
+#include "base/math.h"
 #include "draw/pixmap.h"
 
 namespace engine {

@@ -19,7 +19,7 @@
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+
 #include "app/program.h"
 #include "display/app_values.h"
 #include "display/system.h"

@@ -10,7 +10,7 @@
 
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/numbers.h"
+#include "display/clock.h"
 #include "app/program.h"
 #include "display/system.h"
 #include "display/timer.h"

@@ -1,19 +1,9 @@
-// Random numbers, numeric helpers, the millisecond clock, delays and the end
-// of the program.
-//
-// The generator is the minimal-standard one with multiplier 48271, stepped by
-// Schrage's method so that nothing overflows 32 bits. Every float-to-int
-// conversion in the engine and the game goes through FloatToInt.
+// Numeric helpers: trigonometry in degrees, minimum and maximum with fixed
+// tie rules, wrapping int sums, and the one float-to-int conversion that
+// every conversion in the engine and the game goes through.
 #pragma once
 
 namespace engine {
-
-void SeedRandom(int seed);
-int RandomSeed();
-double RandomUnit();                 // [0, 1), two generator steps
-double RandomRange(double a, double b);
-int RandomInt(int a, int b);         // both bounds included
-float RandomUnitFloat();             // one step; not used by the game
 
 double SinDeg(double x);
 double CosDeg(double x);
@@ -38,13 +28,5 @@ inline int WrapAdd(int a, int b) {
 inline int WrapSub(int a, int b) {
   return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
 }
-
-int MilliClock();
-void DelayMillis(int ms);
-// Ends the program with exit code 0 after the exit handlers have run.
-[[noreturn]] void EndProgram();
-
-// Puts the generator back to its state before any seeding (tests).
-void ResetRandomForTests();
 
 }  // namespace engine

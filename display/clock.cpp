@@ -1,0 +1,15 @@
+// The program's time, from the host.
+#include "display/clock.h"
+
+#include "host/host.h"
+
+namespace engine {
+
+int MilliClock() { return host::TheHost().MilliClock(); }
+
+void DelayMillis(int ms) {
+  if (ms < 0) return;
+  host::TheHost().DelayMillis(ms);
+}
+
+}  // namespace engine
