@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "host/focus_key_filter.h"
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
@@ -129,6 +130,7 @@ public:
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       Dispatch(event);
     }
+    focusKeys_.BatchEnded();
   }
 
   void WaitAndPump() override {
@@ -206,7 +208,7 @@ private:
   };
 
   void Send(Message message) {
-    if (handler_) handler_(message);
+    if (focusKeys_.Pass(message) && handler_) handler_(message);
   }
 
   void Dispatch(const SDL_Event& event) {
@@ -386,6 +388,7 @@ private:
   std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
   int nextTimerId_ = 1;
   Uint32 lastFocusLost_ = 0;
+  FocusKeyFilter focusKeys_;  // keys held across a focus change stay not held
 };
 
 }  // namespace

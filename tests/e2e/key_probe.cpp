@@ -2,14 +2,19 @@
 // it receives, then hands the message to the system's translation and prints
 // the events that come out of the emit-event chain ("Event <id> <data>
 // mods=<modifier bits>"), so that an end-to-end test can check what real key
-// presses, text and window-manager requests turn into. Runs until a signal
-// ends it; exits with the code the host's stop gives (130 after Ctrl+C).
+// presses, text and window-manager requests turn into. The events also feed
+// polled input: each press of the right mouse button prints what the key
+// queries say of left shift (160) and Right (39), as
+//   Polled <n> 160=<IsKeyDown>/<KeyHitCount> 39=<IsKeyDown>/<KeyHitCount>
+// with n counting the presses from 1. Runs until a signal ends it; exits with
+// the code the host's stop gives (130 after Ctrl+C).
 #include <cstdio>
 #include <string>
 
 #include "base/error.h"
 #include "display/events.h"
 #include "display/hooks.h"
+#include "display/polled_input.h"
 #include "display/system.h"
 #include "host/host.h"
 
@@ -38,6 +43,15 @@ const char* KindName(MessageKind kind) {
   return "?";
 }
 
+// The key queries' answers for left shift and Right (the hit counts start
+// again from 0 after each).
+void PrintPolledKeys() {
+  static int queries = 0;
+  const int shiftDown = engine::IsKeyDown(160), shiftHits = engine::KeyHitCount(160);
+  const int rightDown = engine::IsKeyDown(39), rightHits = engine::KeyHitCount(39);
+  std::printf("Polled %d 160=%d/%d 39=%d/%d\n", ++queries, shiftDown, shiftHits, rightDown, rightHits);
+}
+
 void Print(const Message& m) {
   switch (m.kind) {
     case MessageKind::KeyDown:
@@ -55,6 +69,7 @@ void Print(const Message& m) {
     case MessageKind::MouseDown:
     case MessageKind::MouseUp:
       std::printf("%s %d at %d,%d\n", KindName(m.kind), m.button, m.x, m.y);
+      if (m.kind == MessageKind::MouseDown && m.button == 2) PrintPolledKeys();
       break;
     case MessageKind::MouseMove: std::printf("MouseMove %d,%d\n", m.x, m.y); break;
     case MessageKind::MouseWheel: std::printf("MouseWheel %d\n", m.wheel); break;
@@ -78,6 +93,8 @@ int main() {
   try {
     engine::InitEventModule();
     engine::AddHookFunction(engine::EmitEventHook(), PrintEvent, nullptr, 0);
+    engine::InitPolledInputModule();
+    engine::EnablePolledInput(nullptr);
     engine::host::Host* host = &engine::host::TheHost();
     engine::host::WindowRequest request;
     request.width = 320;

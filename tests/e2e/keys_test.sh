@@ -5,7 +5,9 @@
 # characters, a held key as repeats, the window manager's close request as a
 # Close message that leaves the window open, and Ctrl+C must end the program
 # with code 130. The window must sit centred with a fixed size. The pointer
-# entering and leaving the client area must be seen as such.
+# entering and leaving the client area must be seen as such. A key held
+# while the focus goes to another program and comes back must read as not
+# held until it is released and pressed again.
 # Usage: keys_test.sh <build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -77,6 +79,56 @@ probe_says '^Event 1027 0 mods=0$'
 xdotool mousemove 10 10
 probe_says '^MouseLeave$'
 probe_says '^Event 1030 0 mods=0$'
+
+# A key held while another program has the focus reads as not held when the
+# focus is back, until it is released and pressed again: SDL presses a held
+# shift again at focus-in (also one pressed after the focus left), and the X
+# server's auto-repeat (on, as by default) sends a held arrow to the window
+# with the focus as new presses. The right button asks the probe for
+# IsKeyDown/KeyHitCount of left shift and Right.
+queries=0
+polled_keys() {  # <expected "160=<down>/<hits> 39=<down>/<hits>", or -> <after what>
+  queries=$((queries + 1))
+  xdotool click 3
+  probe_says "^Polled $queries "
+  [[ $1 == - ]] || has_line "$work/probe.out" "^Polled $queries $1\$" ||
+    fail "after $2: $(grep "^Polled $queries " "$work/probe.out"), wanted $1"
+}
+# Waits for a line of the probe's output after its first <lines> lines.
+says_since() { tail -n "+$(($1 + 1))" "$work/probe.out" | grep -E -- "$2" >/dev/null; }
+xmessage -geometry +0+0 -title 'Other client' 'another program' >"$work/xmessage.out" 2>&1 &
+other_pid=$!
+stop_on_exit $other_pid
+other=$(find_window 'Other client' 20 $other_pid) || fail "the other client's window not found"
+# The focus to the other client's window, then back after <action> (a
+# command, or "-") and a second (a held Right repeats every 40 ms).
+away_and_back() {  # <action>
+  local lines
+  lines=$(wc -l <"$work/probe.out")
+  focus_window "$other"
+  wait_for 20 says_since "$lines" '^Deactivate minimized=0 ours=0$' || fail "no Deactivate"
+  [[ $1 == - ]] || $1
+  sleep 0.5
+  lines=$(wc -l <"$work/probe.out")
+  focus_window "$window"
+  wait_for 20 says_since "$lines" '^Activate minimized=0 ours=0$' || fail "no Activate"
+  sleep 1
+}
+xdotool mousemove 600 500
+polled_keys - 'nothing'  # the hit counts from 0
+xdotool keydown Shift_L keydown Right
+polled_keys '160=1/1 39=1/1' 'pressing left shift and Right'
+away_and_back -
+polled_keys '160=0/0 39=0/0' 'the focus came back with both keys held'
+xdotool keyup Right keyup Shift_L
+xdotool keydown Shift_L keydown Right
+polled_keys '160=1/1 39=1/1' 'releasing both and pressing them again'
+xdotool keyup Right keyup Shift_L
+polled_keys '160=0/0 39=0/0' 'releasing both'
+away_and_back 'xdotool keydown Shift_L'
+polled_keys '160=0/0 39=0/0' 'the focus came back with left shift pressed meanwhile'
+xdotool keyup Shift_L
+polled_keys '160=0/0 39=0/0' 'releasing left shift'
 
 # The window manager's close request: a Close message, the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"
