@@ -4,8 +4,8 @@
 #include "display/graphics.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"
-#include "draw/gl_flat2d_driver.h"
-#include "draw/gl_image_frame.h"
+#include "draw/gl/gl_flat2d_driver.h"
+#include "draw/gl/gl_image_frame.h"
 #include "draw/image.h"
 
 namespace engine {

@@ -16,10 +16,6 @@ ImageFontRef DefaultImageFont;
 
 namespace {
 
-// The state to act on, or null when nothing is current (then the caller does
-// nothing).
-TFlat2DGraphics* State() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
-
 template <typename T>
 void Put(T* out, T value) {
   if (out) *out = value;
@@ -146,7 +142,7 @@ std::shared_ptr<TFlat2DGraphics> TFlat2DGraphics::Create(const std::shared_ptr<T
 // --- front end --------------------------------------------------------------
 
 int SetClsColor(int red, int green, int blue) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->clscolor_red = red;
   s->clscolor_green = green;
@@ -156,7 +152,7 @@ int SetClsColor(int red, int green, int blue) {
 }
 
 int GetClsColor(int* red, int* green, int* blue) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(red, s ? s->clscolor_red : 0);
   Put(green, s ? s->clscolor_green : 0);
   Put(blue, s ? s->clscolor_blue : 0);
@@ -164,12 +160,12 @@ int GetClsColor(int* red, int* green, int* blue) {
 }
 
 int Cls() {
-  if (State()) CurrentDrawDriver->Cls();
+  if (ActiveDrawState()) CurrentDrawDriver->Cls();
   return 0;
 }
 
 int SetColor(int red, int green, int blue) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->color_red = red;
   s->color_green = green;
@@ -179,7 +175,7 @@ int SetColor(int red, int green, int blue) {
 }
 
 int GetColor(int* red, int* green, int* blue) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(red, s ? s->color_red : 0);
   Put(green, s ? s->color_green : 0);
   Put(blue, s ? s->color_blue : 0);
@@ -187,7 +183,7 @@ int GetColor(int* red, int* green, int* blue) {
 }
 
 int SetAlpha(float alpha) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->color_alpha = alpha;
   CurrentDrawDriver->SetAlpha(alpha);
@@ -195,12 +191,12 @@ int SetAlpha(float alpha) {
 }
 
 float GetAlpha() {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->color_alpha : 0.0f;
 }
 
 int SetBlend(int mode) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->blend_mode = mode;
   CurrentDrawDriver->SetBlend(mode);
@@ -208,12 +204,12 @@ int SetBlend(int mode) {
 }
 
 int GetBlend() {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->blend_mode : 0;
 }
 
 int SetLineWidth(float width) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->line_width = width;
   CurrentDrawDriver->SetLineWidth(width);
@@ -221,12 +217,12 @@ int SetLineWidth(float width) {
 }
 
 float GetLineWidth() {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->line_width : 0.0f;
 }
 
 int SetViewport(int x, int y, int width, int height) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->viewport_x = x;
   s->viewport_y = y;
@@ -244,7 +240,7 @@ int SetViewport(int x, int y, int width, int height) {
 }
 
 int GetViewport(int* x, int* y, int* width, int* height) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(x, s ? s->viewport_x : 0);
   Put(y, s ? s->viewport_y : 0);
   Put(width, s ? s->viewport_w : 0);
@@ -253,7 +249,7 @@ int GetViewport(int* x, int* y, int* width, int* height) {
 }
 
 int SetOrigin(float x, float y) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->origin_x = x;
   s->origin_y = y;
@@ -261,14 +257,14 @@ int SetOrigin(float x, float y) {
 }
 
 int GetOrigin(float* x, float* y) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(x, s ? s->origin_x : 0.0f);
   Put(y, s ? s->origin_y : 0.0f);
   return 0;
 }
 
 int SetHandle(float x, float y) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->handle_x = -x;
   s->handle_y = -y;
@@ -276,26 +272,26 @@ int SetHandle(float x, float y) {
 }
 
 int GetHandle(float* x, float* y) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(x, s ? -s->handle_x : 0.0f);
   Put(y, s ? -s->handle_y : 0.0f);
   return 0;
 }
 
 int SetRotation(float degrees) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->tform_rot = degrees;
   return UpdateTransform();
 }
 
 float GetRotation() {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->tform_rot : 0.0f;
 }
 
 int SetScale(float sx, float sy) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->tform_scale_x = sx;
   s->tform_scale_y = sy;
@@ -303,14 +299,14 @@ int SetScale(float sx, float sy) {
 }
 
 int GetScale(float* sx, float* sy) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   Put(sx, s ? s->tform_scale_x : 0.0f);
   Put(sy, s ? s->tform_scale_y : 0.0f);
   return 0;
 }
 
 int SetRotationScale(float degrees, float sx, float sy) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->tform_rot = degrees;
   s->tform_scale_x = sx;
@@ -319,7 +315,7 @@ int SetRotationScale(float degrees, float sx, float sy) {
 }
 
 int SetVirtualResolution(float width, float height) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->vres_width = width;
   s->vres_height = height;
@@ -330,20 +326,25 @@ int SetVirtualResolution(float width, float height) {
 }
 
 int UpdateTransform() {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
-  const double sn = SinDeg(s->tform_rot);
-  const double cs = CosDeg(s->tform_rot);
-  s->tform_ix = static_cast<float>(cs * s->tform_scale_x);
-  s->tform_iy = static_cast<float>(-sn * s->tform_scale_y);
-  s->tform_jx = static_cast<float>(sn * s->tform_scale_x);
-  s->tform_jy = static_cast<float>(cs * s->tform_scale_y);
-  CurrentDrawDriver->SetTransform(s->tform_ix, s->tform_iy, s->tform_jx, s->tform_jy);
+  const Transform2D t = Transform2D::RotationScale(s->tform_rot, s->tform_scale_x, s->tform_scale_y);
+  s->tform_ix = t.ix;
+  s->tform_iy = t.iy;
+  s->tform_jx = t.jx;
+  s->tform_jy = t.jy;
+  CurrentDrawDriver->SetTransform(t.ix, t.iy, t.jx, t.jy);
   return 0;
 }
 
+IdentityDriverTransform::IdentityDriverTransform() {
+  if (CurrentDrawDriver) CurrentDrawDriver->SetTransform(1, 0, 0, 1);
+}
+
+IdentityDriverTransform::~IdentityDriverTransform() { UpdateTransform(); }
+
 int Plot(float x, float y) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   CurrentDrawDriver->Plot(x + s->origin_x, y + s->origin_y);
   return 0;
@@ -354,7 +355,7 @@ int Plot(float x, float y) {
 // transform and moved to the position plus the origin.
 
 int DrawLine(float x0, float y0, float x1, float y1, int drawLastPixel) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   const float ex = s->handle_x + x1 - x0;
   const float ey = s->handle_y + y1 - y0;
@@ -364,15 +365,16 @@ int DrawLine(float x0, float y0, float x1, float y1, int drawLastPixel) {
   if (drawLastPixel != 0) {
     // The far end, placed as the driver placed it, so that the line's last
     // pixel is lit too.
-    const float px = ex * s->tform_ix + ey * s->tform_iy + x0 + s->origin_x;
-    const float py = ex * s->tform_jx + ey * s->tform_jy + y0 + s->origin_y;
+    const Transform2D t = s->Transform();
+    const float px = t.X(ex, ey) + x0 + s->origin_x;
+    const float py = t.Y(ex, ey) + y0 + s->origin_y;
     CurrentDrawDriver->Plot(px, py);
   }
   return 0;
 }
 
 int DrawRect(float x, float y, float width, float height) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   CurrentDrawDriver->DrawRect(s->handle_x, s->handle_y, s->handle_x + width, s->handle_y + height,
                               x + s->origin_x, y + s->origin_y);
@@ -380,7 +382,7 @@ int DrawRect(float x, float y, float width, float height) {
 }
 
 int DrawOval(float x, float y, float width, float height) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   CurrentDrawDriver->DrawOval(s->handle_x, s->handle_y, s->handle_x + width, s->handle_y + height,
                               x + s->origin_x, y + s->origin_y);
@@ -388,7 +390,7 @@ int DrawOval(float x, float y, float width, float height) {
 }
 
 int DrawPoly(const float* xy, int count) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   CurrentDrawDriver->DrawPoly(xy, count, s->handle_x, s->handle_y, s->origin_x, s->origin_y);
   return 0;

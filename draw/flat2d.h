@@ -15,6 +15,7 @@
 #include "draw/font.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
+#include "draw/transform.h"
 
 namespace engine {
 
@@ -74,6 +75,9 @@ public:
   TFlat2DDriver* _driver = nullptr;
   int _setup = 0;
 
+  // The transform fields as one.
+  Transform2D Transform() const { return {tform_ix, tform_iy, tform_jx, tform_jy}; }
+
   // Stops being the current state when it goes away.
   ~TFlat2DGraphics() override;
 
@@ -94,6 +98,10 @@ extern TFlat2DGraphics* CurrentDrawState;
 extern TFlat2DDriver* CurrentDrawDriver;
 // The built-in font, made by the first TFlat2DGraphics::Create.
 extern ImageFontRef DefaultImageFont;
+
+// The drawing state the front ends act on: the current one while a driver is
+// current too, else null (and the front end then does nothing).
+inline TFlat2DGraphics* ActiveDrawState() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
 
 int SetClsColor(int red, int green, int blue);
 int GetClsColor(int* red, int* green, int* blue);
@@ -127,6 +135,16 @@ inline int DrawPoly(const std::vector<float>& xy) { return DrawPoly(xy.data(), s
 
 // Puts the state's rotation and scale into the driver's transform.
 int UpdateTransform();
+
+// For drawing in display pixels: hands the current driver the identity
+// transform while it lives, then the drawing state's transform again.
+class IdentityDriverTransform {
+public:
+  IdentityDriverTransform();
+  ~IdentityDriverTransform();
+  IdentityDriverTransform(const IdentityDriverTransform&) = delete;
+  IdentityDriverTransform& operator=(const IdentityDriverTransform&) = delete;
+};
 
 // Forgets the current drawing state and the default font (tests).
 void ResetDrawForTests();

@@ -13,9 +13,10 @@ struct FontModule {
   std::shared_ptr<TFontLoader> loaders;  // head of the chain, newest first
 };
 
-FontModule font_module;
-
-TFlat2DGraphics* State() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
+FontModule& Fonts() {
+  static FontModule state;
+  return state;
+}
 
 constexpr int kBuiltinFirst = 32, kBuiltinGlyphs = 96, kCellWidth = 8, kCellHeight = 16;
 
@@ -25,13 +26,13 @@ void AddFontLoader(const std::shared_ptr<TFontLoader>& loader) {
   if (!loader) return;
   // A loader already in the chain stays where it is: linking it again would
   // close the chain into a loop.
-  for (auto l = font_module.loaders; l; l = l->_succ)
+  for (auto l = Fonts().loaders; l; l = l->_succ)
     if (l == loader) return;
-  loader->_succ = font_module.loaders;
-  font_module.loaders = loader;
+  loader->_succ = Fonts().loaders;
+  Fonts().loaders = loader;
 }
 
-void ResetFontsForTests() { font_module = FontModule(); }
+void ResetFontsForTests() { Fonts() = FontModule(); }
 
 // --- TImageGlyph -------------------------------------------------------------
 
@@ -73,6 +74,7 @@ std::shared_ptr<TImageGlyph> TImageFont::LoadGlyph(int index) {
 
 int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float iy, float jx,
                      float jy) {
+  const Transform2D t{ix, iy, jx, jy};
   for (const char16_t c : text) {
     const int n = CharToGlyph(c);
     if (n < 0) continue;  // no glyph: nothing drawn, no space taken
@@ -83,7 +85,7 @@ int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float
         const auto w = static_cast<float>(g->_image->width);
         const auto h = static_cast<float>(g->_image->height);
         const auto gx = static_cast<float>(g->_x), gy = static_cast<float>(g->_y);
-        f->Draw(0, 0, w, h, x + gx * ix + gy * iy, y + gx * jx + gy * jy, 0, 0, w, h);
+        f->Draw(0, 0, w, h, t.MoveX(x, gx, gy), t.MoveY(y, gx, gy), 0, 0, w, h);
       }
     }
     x += g->_advance * ix;
@@ -94,7 +96,7 @@ int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float
 
 ImageFontRef TImageFont::Load(const ObjectRef& source, int size, int style) {
   std::shared_ptr<TFont> src;
-  for (auto l = font_module.loaders; l && !src; l = l->_succ) src = l->LoadFont(source, size, style);
+  for (auto l = Fonts().loaders; l && !src; l = l->_succ) src = l->LoadFont(source, size, style);
   if (!src) return nullptr;
   auto font = std::make_shared<TImageFont>();
   font->_src_font = src;
@@ -131,18 +133,19 @@ ImageFontRef TImageFont::CreateDefault() {
 // --- front end ----------------------------------------------------------------
 
 int DrawText(std::u16string_view text, float x, float y) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !s->image_font) return 0;
   // The negated handle, placed through the transform, moves the text's
   // top-left corner so that the handle point lands on (x, y).
-  const float px = x + s->origin_x + s->handle_x * s->tform_ix + s->handle_y * s->tform_iy;
-  const float py = y + s->origin_y + s->handle_x * s->tform_jx + s->handle_y * s->tform_jy;
-  s->image_font->Draw(text, px, py, s->tform_ix, s->tform_iy, s->tform_jx, s->tform_jy);
+  const Transform2D t = s->Transform();
+  const float px = t.MoveX(x + s->origin_x, s->handle_x, s->handle_y);
+  const float py = t.MoveY(y + s->origin_y, s->handle_x, s->handle_y);
+  s->image_font->Draw(text, px, py, t.ix, t.iy, t.jx, t.jy);
   return 0;
 }
 
 int TextWidth(std::u16string_view text) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !s->image_font) return 0;
   TImageFont& font = *s->image_font;
   int width = 0;
@@ -155,19 +158,19 @@ int TextWidth(std::u16string_view text) {
 }
 
 int TextHeight() {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   return s && s->image_font ? s->image_font->Height() : 0;
 }
 
 int SetImageFont(const ImageFontRef& font) {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
   s->image_font = font ? font : DefaultImageFont;
   return 0;
 }
 
 ImageFontRef GetImageFont() {
-  TFlat2DGraphics* s = State();
+  TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->image_font : nullptr;
 }
 

@@ -19,16 +19,16 @@ struct ImageModule {
   int maskR = 0, maskG = 0, maskB = 0;
 };
 
-ImageModule image_module;
-
-// The state to draw with, or null when nothing is current.
-TFlat2DGraphics* State() { return CurrentDrawDriver ? CurrentDrawState : nullptr; }
+ImageModule& Images() {
+  static ImageModule state;
+  return state;
+}
 
 bool ValidIndex(const TImage& image, int index) {
   return index >= 0 && static_cast<size_t>(index) < image.pixmaps.size();
 }
 
-int ResolveFlags(int flags) { return flags == -1 ? image_module.defaultFlags : flags; }
+int ResolveFlags(int flags) { return flags == -1 ? Images().defaultFlags : flags; }
 
 // x mod m in [0, m) for m > 0.
 long long FloorMod(long long x, long long m) {
@@ -120,49 +120,49 @@ ImageRef TImage::LoadAnim(const ObjectRef& source, int cellWidth, int cellHeight
 // --- front end ------------------------------------------------------------------
 
 PixmapRef GrabPixmap(int x, int y, int width, int height) {
-  if (!State()) return nullptr;
+  if (!ActiveDrawState()) return nullptr;
   return CurrentDrawDriver->GrabPixmap(x, y, width, height);
 }
 
 int DrawPixmap(const PixmapRef& pixmap, int x, int y) {
-  if (!State() || !pixmap) return 0;
+  if (!ActiveDrawState() || !pixmap) return 0;
   CurrentDrawDriver->DrawPixmap(pixmap, x, y);
   return 0;
 }
 
 ImageRef LoadImage(const ObjectRef& source, int flags) {
-  auto image = TImage::Load(source, ResolveFlags(flags), image_module.maskR, image_module.maskG,
-                            image_module.maskB);
-  if (image && image_module.autoCenterHandle) CenterImageHandle(image);
+  auto image = TImage::Load(source, ResolveFlags(flags), Images().maskR, Images().maskG,
+                            Images().maskB);
+  if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;
 }
 
 ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first,
                        int count, int flags) {
   auto image = TImage::LoadAnim(source, cellWidth, cellHeight, first, count, ResolveFlags(flags),
-                                image_module.maskR, image_module.maskG, image_module.maskB);
-  if (image && image_module.autoCenterHandle) CenterImageHandle(image);
+                                Images().maskR, Images().maskG, Images().maskB);
+  if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;
 }
 
 ImageRef CreateImage(int width, int height, int frames, int flags) {
   auto image = TImage::Create(width, height, frames, ResolveFlags(flags) | ImageFlagDynamic,
-                              image_module.maskR, image_module.maskG, image_module.maskB);
-  if (image_module.autoCenterHandle) CenterImageHandle(image);
+                              Images().maskR, Images().maskG, Images().maskB);
+  if (Images().autoCenterHandle) CenterImageHandle(image);
   return image;
 }
 
 int GrabImage(const ImageRef& image, int x, int y, int frame) {
-  if (!State() || !image || !ValidIndex(*image, frame)) return 0;
+  if (!ActiveDrawState() || !image || !ValidIndex(*image, frame)) return 0;
   PixmapRef p = CurrentDrawDriver->GrabPixmap(x, y, image->width, image->height);
   if (p && (image->flags & ImageFlagMask))
-    p = ApplyMaskColor(p, image_module.maskR, image_module.maskG, image_module.maskB);
+    p = ApplyMaskColor(p, Images().maskR, Images().maskG, Images().maskB);
   image->SetPixmap(frame, p);
   return 0;
 }
 
 int DrawImage(const ImageRef& image, float x, float y, int frame) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !image) return 0;
   ImageFrameRef f = image->Frame(frame);
   if (!f) return 0;
@@ -174,7 +174,7 @@ int DrawImage(const ImageRef& image, float x, float y, int frame) {
 
 int DrawImageStretched(const ImageRef& image, float x, float y, float width, float height,
                        int frame) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !image) return 0;
   ImageFrameRef f = image->Frame(frame);
   if (!f) return 0;
@@ -186,7 +186,7 @@ int DrawImageStretched(const ImageRef& image, float x, float y, float width, flo
 
 int DrawImageRegion(const ImageRef& image, float x, float y, float width, float height, float sx,
                     float sy, float sw, float sh, float hx, float hy, int frame) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !image) return 0;
   ImageFrameRef f = image->Frame(frame);
   if (!f) return 0;
@@ -199,7 +199,7 @@ int DrawImageRegion(const ImageRef& image, float x, float y, float width, float 
 }
 
 int DrawImageTiled(const ImageRef& image, float x, float y, int frame) {
-  const TFlat2DGraphics* s = State();
+  const TFlat2DGraphics* s = ActiveDrawState();
   if (!s || !image || image->width <= 0 || image->height <= 0) return 0;
   ImageFrameRef f = image->Frame(frame);
   if (!f) return 0;
@@ -207,7 +207,8 @@ int DrawImageTiled(const ImageRef& image, float x, float y, int frame) {
   const float py = y + s->origin_y - image->handle_y;
   if (!std::isfinite(px) || !std::isfinite(py)) return 0;
 
-  CurrentDrawDriver->SetTransform(1, 0, 0, 1);
+  // Tiles are laid in display pixels, whatever the rotation and scale.
+  const IdentityDriverTransform displayPixels;
   const long long w = image->width, h = image->height;
   const long long vx = s->viewport_x, vy = s->viewport_y;
   const long long vx1 = vx + s->viewport_w, vy1 = vy + s->viewport_h;
@@ -221,7 +222,6 @@ int DrawImageTiled(const ImageRef& image, float x, float y, int frame) {
   for (long long ty = sy0; ty < vy1; ty += h)
     for (long long tx = sx0; tx < vx1; tx += w)
       f->Draw(0, 0, fw, fh, static_cast<float>(tx) + fx, static_cast<float>(ty) + fy, 0, 0, fw, fh);
-  UpdateTransform();
   return 0;
 }
 
@@ -240,28 +240,28 @@ int CenterImageHandle(const ImageRef& image) {
 }
 
 int SetAutoCenterHandle(int flag) {
-  image_module.autoCenterHandle = flag;
+  Images().autoCenterHandle = flag;
   return 0;
 }
 
 int SetDefaultImageFlags(int flags) {
-  if (flags != -1) image_module.defaultFlags = flags;
+  if (flags != -1) Images().defaultFlags = flags;
   return 0;
 }
 
-int GetDefaultImageFlags() { return image_module.defaultFlags; }
+int GetDefaultImageFlags() { return Images().defaultFlags; }
 
 int SetMaskColor(int r, int g, int b) {
-  image_module.maskR = r;
-  image_module.maskG = g;
-  image_module.maskB = b;
+  Images().maskR = r;
+  Images().maskG = g;
+  Images().maskB = b;
   return 0;
 }
 
 int GetMaskColor(int* r, int* g, int* b) {
-  if (r) *r = image_module.maskR;
-  if (g) *g = image_module.maskG;
-  if (b) *b = image_module.maskB;
+  if (r) *r = Images().maskR;
+  if (g) *g = Images().maskG;
+  if (b) *b = Images().maskB;
   return 0;
 }
 
@@ -275,7 +275,7 @@ PixmapRef LockImage(const ImageRef& image, int frame, int read, int write) {
 int UnlockImage(const ImageRef& image, int frame) { return 0; }
 
 void ResetImagesForTests() {
-  image_module = ImageModule();
+  Images() = ImageModule();
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 #include "display/polled_input.h"
 #include "app/program.h"
 #include "draw/flat2d.h"
-#include "draw/gl_flat2d_driver.h"
+#include "draw/gl/gl_flat2d_driver.h"
 #include "host/virtual/virtual_host.h"
 
 namespace engine {

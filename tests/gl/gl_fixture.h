@@ -12,7 +12,7 @@
 #include "display/graphics.h"
 #include "app/program.h"
 #include "draw/flat2d.h"
-#include "draw/gl_flat2d_driver.h"
+#include "draw/gl/gl_flat2d_driver.h"
 
 namespace engine::testing {
 

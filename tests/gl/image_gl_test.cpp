@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "draw/gl_image_frame.h"
+#include "draw/gl/gl_image_frame.h"
 #include "gl/gl_fixture.h"
 
 namespace engine {

@@ -14,9 +14,9 @@
 # Besides, only host/ (and tests/ and tools/, which are programs of this
 # machine's) include platform headers: the window system, the operating
 # system's own headers, the platform's OpenGL context functions. <GL/gl.h>
-# itself is the drawing API, not the platform. Nor does code outside host/
-# (and tests/) ask which platform it is built for: the build picks the
-# platform's files.
+# itself is the drawing API, not the platform: the drawing drivers (draw/gl/)
+# use it too. Nor does code outside host/ (and tests/) ask which platform it
+# is built for: the build picks the platform's files.
 #
 # Usage: check_includes.sh <source root>
 set -euo pipefail
@@ -61,6 +61,8 @@ for folder in "${!may_include[@]}"; do
       fi
     elif [[ $folder != @(host|tests|tools) && $header =~ $platform_header ]]; then
       complain "$file" "$line_number" "<$header> is a platform header: only host/ includes those"
+    elif [[ $folder != @(host|tests|tools) && $file != draw/gl/* && $header == GL/* ]]; then
+      complain "$file" "$line_number" "<$header>: only the drawing drivers (draw/gl/) use OpenGL"
     fi
   done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*(include|if|elif)' "$folder" || true)
 done

@@ -2,7 +2,7 @@
 // on the current TGLGraphics' context, with the module-wide driver state (the
 // colour and transform last handed over, and a cache of blend mode, bound
 // texture and texturing flag that filters redundant OpenGL calls).
-#include "draw/gl_flat2d_driver.h"
+#include "draw/gl/gl_flat2d_driver.h"
 
 #include <GL/gl.h>
 
@@ -10,21 +10,24 @@
 
 #include "display/gl_graphics.h"
 #include "base/math.h"
-#include "draw/gl_image_frame.h"
+#include "draw/gl/gl_image_frame.h"
 
 namespace engine {
 namespace {
 
 struct GLDriverState {
   GLubyte color[4] = {0, 0, 0, 0};      // DriverColor: red, green, blue, alpha
-  float transform[4] = {0, 0, 0, 0};    // DriverTransform: ix, iy, jx, jy
+  Transform2D transform{0, 0, 0, 0};   // DriverTransform
   bool blendKnown = false;              // false until a blend mode was set
   int blend = 0;                        // the active blend mode
   GLuint texture = 0;                   // the bound texture, 0 none
   bool texturing = false;               // GL_TEXTURE_2D enabled
 };
 
-GLDriverState driver_state;
+GLDriverState& DriverState() {
+  static GLDriverState state;
+  return state;
+}
 
 // Far beyond any display: keeps a huge or infinite oval from turning into
 // billions of vertices.
@@ -34,8 +37,8 @@ int ClampChannel(int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); }
 
 // A local point placed through the driver transform and translated.
 inline void Vertex(float x, float y, float tx, float ty, float offset) {
-  const float* t = driver_state.transform;
-  glVertex2f(x * t[0] + y * t[1] + tx + offset, x * t[2] + y * t[3] + ty + offset);
+  const Transform2D& t = DriverState().transform;
+  glVertex2f(t.X(x, y) + tx + offset, t.Y(x, y) + ty + offset);
 }
 
 }  // namespace
@@ -43,25 +46,25 @@ inline void Vertex(float x, float y, float tx, float ty, float offset) {
 // --- texturing cache ----------------------------------------------------------
 
 void DisableTexturing() {
-  if (!driver_state.texturing) return;
+  if (!DriverState().texturing) return;
   glDisable(GL_TEXTURE_2D);
-  driver_state.texturing = false;
+  DriverState().texturing = false;
 }
 
 void BindTexture(unsigned name) {
-  if (name == driver_state.texture) return;
+  if (name == DriverState().texture) return;
   glBindTexture(GL_TEXTURE_2D, name);
-  driver_state.texture = name;
+  DriverState().texture = name;
 }
 
 void EnableTexturing(unsigned name) {
   BindTexture(name);
-  if (driver_state.texturing) return;
+  if (DriverState().texturing) return;
   glEnable(GL_TEXTURE_2D);
-  driver_state.texturing = true;
+  DriverState().texturing = true;
 }
 
-const float* CurrentDriverTransform() { return driver_state.transform; }
+const Transform2D& CurrentDriverTransform() { return DriverState().transform; }
 
 // --- the graphics part: forwarded to the OpenGL graphics driver -------------------
 
@@ -100,10 +103,10 @@ TGLFlat2DDriver* TGLFlat2DDriver::Create() { return GLGraphicsDriver() ? this : 
 int TGLFlat2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& g) {
   int width = 0, height = 0;
   if (g) g->GetSettings(&width, &height, nullptr, nullptr, nullptr);
-  driver_state.blendKnown = false;
-  driver_state.blend = 0;
-  driver_state.texture = 0;
-  driver_state.texturing = false;
+  DriverState().blendKnown = false;
+  DriverState().blend = 0;
+  DriverState().texture = 0;
+  DriverState().texturing = false;
   glDisable(GL_TEXTURE_2D);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -125,9 +128,9 @@ int TGLFlat2DDriver::SetResolution(float width, float height) {
 }
 
 int TGLFlat2DDriver::SetBlend(int mode) {
-  if (driver_state.blendKnown && mode == driver_state.blend) return 0;
-  driver_state.blendKnown = true;
-  driver_state.blend = mode;
+  if (DriverState().blendKnown && mode == DriverState().blend) return 0;
+  DriverState().blendKnown = true;
+  DriverState().blend = mode;
   switch (mode) {
     case BlendAlphaTest:
       glDisable(GL_BLEND);
@@ -160,16 +163,16 @@ int TGLFlat2DDriver::SetBlend(int mode) {
 int TGLFlat2DDriver::SetAlpha(float alpha) {
   if (alpha > 1.0f) alpha = 1.0f;
   if (!(alpha >= 0.0f)) alpha = 0.0f;  // negative or NaN
-  driver_state.color[3] = static_cast<GLubyte>(FloatToInt(alpha * 255.0f));
-  glColor4ubv(driver_state.color);
+  DriverState().color[3] = static_cast<GLubyte>(FloatToInt(alpha * 255.0f));
+  glColor4ubv(DriverState().color);
   return 0;
 }
 
 int TGLFlat2DDriver::SetColor(int red, int green, int blue) {
-  driver_state.color[0] = static_cast<GLubyte>(ClampChannel(red));
-  driver_state.color[1] = static_cast<GLubyte>(ClampChannel(green));
-  driver_state.color[2] = static_cast<GLubyte>(ClampChannel(blue));
-  glColor4ubv(driver_state.color);
+  DriverState().color[0] = static_cast<GLubyte>(ClampChannel(red));
+  DriverState().color[1] = static_cast<GLubyte>(ClampChannel(green));
+  DriverState().color[2] = static_cast<GLubyte>(ClampChannel(blue));
+  glColor4ubv(DriverState().color);
   return 0;
 }
 
@@ -192,10 +195,7 @@ int TGLFlat2DDriver::SetViewport(int x, int y, int width, int height) {
 }
 
 int TGLFlat2DDriver::SetTransform(float ix, float iy, float jx, float jy) {
-  driver_state.transform[0] = ix;
-  driver_state.transform[1] = iy;
-  driver_state.transform[2] = jx;
-  driver_state.transform[3] = jy;
+  DriverState().transform = {ix, iy, jx, jy};
   return 0;
 }
 
@@ -293,6 +293,6 @@ TGLFlat2DDriver* GLFlat2DDriverInstance() {
   return instance;
 }
 
-void ResetGLFlat2DDriverForTests() { driver_state = GLDriverState{}; }
+void ResetGLFlat2DDriverForTests() { DriverState() = GLDriverState{}; }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // Their names wait in a list and are deleted at the next AllocateTexture, in
 // the same graphics sequence (a reopened display has a new context, and the
 // old names died with the old one).
-#include "draw/gl_image_frame.h"
+#include "draw/gl/gl_image_frame.h"
 
 #include <GL/gl.h>
 
@@ -17,7 +17,7 @@
 
 #include "base/error.h"
 #include "display/graphics.h"
-#include "draw/gl_flat2d_driver.h"
+#include "draw/gl/gl_flat2d_driver.h"
 
 namespace engine {
 namespace {
@@ -140,16 +140,16 @@ int TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float 
   EnableTexturing(static_cast<unsigned>(name));
   const float su0 = sx * uscale, sv0 = sy * vscale;
   const float su1 = (sx + sw) * uscale, sv1 = (sy + sh) * vscale;
-  const float* t = CurrentDriverTransform();
+  const Transform2D& t = CurrentDriverTransform();
   glBegin(GL_QUADS);
   glTexCoord2f(su0, sv0);
-  glVertex2f(x0 * t[0] + y0 * t[1] + tx, x0 * t[2] + y0 * t[3] + ty);
+  glVertex2f(t.X(x0, y0) + tx, t.Y(x0, y0) + ty);
   glTexCoord2f(su1, sv0);
-  glVertex2f(x1 * t[0] + y0 * t[1] + tx, x1 * t[2] + y0 * t[3] + ty);
+  glVertex2f(t.X(x1, y0) + tx, t.Y(x1, y0) + ty);
   glTexCoord2f(su1, sv1);
-  glVertex2f(x1 * t[0] + y1 * t[1] + tx, x1 * t[2] + y1 * t[3] + ty);
+  glVertex2f(t.X(x1, y1) + tx, t.Y(x1, y1) + ty);
   glTexCoord2f(su0, sv1);
-  glVertex2f(x0 * t[0] + y1 * t[1] + tx, x0 * t[2] + y1 * t[3] + ty);
+  glVertex2f(t.X(x0, y1) + tx, t.Y(x0, y1) + ty);
   glEnd();
   return 0;
 }

@@ -45,9 +45,9 @@ TGLFlat2DDriver* GLFlat2DDriverInstance();
 void DisableTexturing();
 void BindTexture(unsigned name);
 void EnableTexturing(unsigned name);
-// The driver transform (ix, iy, jx, jy) last given to SetTransform; image
-// frames place their corners through it.
-const float* CurrentDriverTransform();
+// The transform last given to SetTransform; image frames place their corners
+// through it, as the driver's shapes do.
+const Transform2D& CurrentDriverTransform();
 
 // Forgets the driver's cached OpenGL state (tests).
 void ResetGLFlat2DDriverForTests();
