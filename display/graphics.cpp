@@ -178,6 +178,10 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
   return g;
 }
 
+// A present runs through the selected driver, which is the drawing driver:
+// it hands the present back down to the window driver it wraps
+// (TGLFlat2DDriver::Flip -> TGLGraphicsDriver::Flip), which swaps through the
+// host.
 int FlipGraphics(int sync) {
   auto& m = Module();
   if (m.flipHook >= 0) RunHookChain(m.flipHook, nullptr);

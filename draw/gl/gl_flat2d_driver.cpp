@@ -67,6 +67,9 @@ void EnableTexturing(unsigned name) {
 const Transform2D& CurrentDriverTransform() { return DriverState().transform; }
 
 // --- the graphics part: forwarded to the OpenGL graphics driver -------------------
+// This driver wraps the display layer's OpenGL graphics driver: displays are
+// opened, made current, presented and closed by that one, and each display
+// gets a drawing state (TFlat2DGraphics) around it here.
 
 std::vector<TGraphicsMode> TGLFlat2DDriver::GraphicsModes() {
   return GLGraphicsDriver()->GraphicsModes();
@@ -96,6 +99,8 @@ int TGLFlat2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& g) {
   return 0;
 }
 
+// Presents are the window driver's: FlipGraphics reaches this driver because
+// it is the selected one, and the window driver swaps through the host.
 int TGLFlat2DDriver::Flip(int sync) { return GLGraphicsDriver()->Flip(sync); }
 
 TGLFlat2DDriver* TGLFlat2DDriver::Create() { return GLGraphicsDriver() ? this : nullptr; }
