@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
-
 namespace engine::host {
+
+class Host;
 
 // Installs the report of a crash (invalid memory access, illegal instruction,
 // arithmetic fault, ...): the crash is named on standard error (POSIX) or in
