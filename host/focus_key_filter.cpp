@@ -9,8 +9,20 @@ namespace {
 // A physical key: its code, scan code and extended flag (left and right shift
 // share their code).
 int KeyId(const Message& m) { return (m.key & 0xFF) | (m.scan & 0x7F) << 8 | (m.extended ? 1 << 15 : 0); }
+PcKey KeyOfId(int id) { return PcKey{id & 0xFF, (id >> 8) & 0x7F, (id & 1 << 15) != 0}; }
 
-bool IsModifier(int key) { return key == 16 || key == 17 || key == 18 || key == 91 || key == 92; }
+// The modifier bit of a key id, 0 for a key that is no modifier.
+int ModifierBit(int id) {
+  switch (id & 0xFF) {
+    case 16: return ModShift;
+    case 17: return ModControl;
+    case 18: return ModAlt;
+    case 91:
+    case 92: return ModSystem;
+    default: return 0;
+  }
+}
+bool IsModifier(int id) { return ModifierBit(id) != 0; }
 
 bool Contains(const std::vector<int>& keys, int key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -22,23 +34,23 @@ void Remove(std::vector<int>& keys, int key) { std::erase(keys, key); }
 
 }  // namespace
 
-bool FocusKeyFilter::Pass(const Message& message) {
+bool FocusKeyFilter::Pass(Message& message) {
   const int key = KeyId(message);
   switch (message.kind) {
     case MessageKind::KeyDown:
     case MessageKind::SysKeyDown:
       releasedBefore_.clear();
-      if (refocused_ && IsModifier(message.key)) Add(heldOver_, key);
+      if (refocused_ && IsModifier(key)) Add(heldOver_, key);
       if (Contains(heldOver_, key)) return false;
       Add(down_, key);
-      return true;
+      break;
     case MessageKind::KeyUp:
     case MessageKind::SysKeyUp:
       refocused_ = false;
       Remove(down_, key);
       Remove(heldOver_, key);
       Add(releasedBefore_, key);
-      return true;
+      break;
     case MessageKind::Deactivate:
       if (!message.otherIsOurs) {
         for (int k : down_) Add(heldOver_, k);
@@ -46,15 +58,16 @@ bool FocusKeyFilter::Pass(const Message& message) {
         down_.clear();
       }
       EndRuns();
-      return true;
+      break;
     case MessageKind::Activate:
       EndRuns();
       refocused_ = !message.otherIsOurs;
-      return true;
-    default:
-      EndRuns();
-      return true;
+      if (refocused_) ForgetReleasedAway();
+      break;
+    default: EndRuns(); break;
   }
+  message.modifiers &= ~HeldOverOnlyModifiers();
+  return true;
 }
 
 void FocusKeyFilter::BatchEnded() { EndRuns(); }
@@ -62,6 +75,18 @@ void FocusKeyFilter::BatchEnded() { EndRuns(); }
 void FocusKeyFilter::EndRuns() {
   releasedBefore_.clear();
   refocused_ = false;
+}
+
+void FocusKeyFilter::ForgetReleasedAway() {
+  // The modifiers still down come back as the platform's presses next.
+  std::erase_if(heldOver_, [this](int k) { return IsModifier(k) || (stillSent_ && !stillSent_(KeyOfId(k))); });
+}
+
+int FocusKeyFilter::HeldOverOnlyModifiers() const {
+  int heldOver = 0, held = 0;
+  for (int k : heldOver_) heldOver |= ModifierBit(k);
+  for (int k : down_) held |= ModifierBit(k);
+  return heldOver & ~held;
 }
 
 }  // namespace engine::host

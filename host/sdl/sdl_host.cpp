@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
+#include "host/sdl/x_keys.h"
 #include "host/stop_signals.h"
 
 namespace engine::host {
@@ -82,7 +84,7 @@ Uint32 OnTimer(Uint32 /*interval*/, void* param) {
 
 class SdlHost final : public Host {
 public:
-  SdlHost() : windows_(nullptr) {
+  SdlHost() : windows_(nullptr), focusKeys_([this](const PcKey& key) { return KeyStillSent(key); }) {
     KeepDBusAway();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -107,7 +109,9 @@ public:
 
   // --- windows -------------------------------------------------------------
   Window* OpenWindow(const WindowRequest& request, std::string* error) override {
-    return windows_.Open(request, error);
+    Window* window = windows_.Open(request, error);
+    if (window) xKeys_.Start(window->sdl);
+    return window;
   }
   void CloseWindow(Window* window) override { windows_.Close(window); }
   void ClientSize(Window* window, int* width, int* height) override {
@@ -212,6 +216,13 @@ private:
   }
 
   void Dispatch(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) return xKeys_.SawRaw(event);
+    if (event.type == SDL_KEYDOWN) {
+      const PcKey key = PcKeyForSdl(event.key.keysym.scancode, event.key.keysym.sym);
+      xKeys_.Saw(&key);
+    } else {
+      xKeys_.Saw(nullptr);
+    }
     const EventTypes& types = Types();
     if (event.type == types.call) {
       std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(event.user.data1));
@@ -377,6 +388,18 @@ private:
     }
   }
 
+  // Whether the platform can still send presses of a key held across a
+  // focus change that the player has not made, now that the focus is back.
+  // X's auto-repeat does while the key is down (and when that is unknown, it
+  // may). Wayland compositors do not repeat keys: SDL repeats them itself and
+  // stops at the focus loss, and at focus-in presses again only the
+  // modifiers, which the filter tells by their place.
+  bool KeyStillSent(const PcKey& key) const {
+    if (xKeys_.Started()) return xKeys_.Query(key) != XKeys::State::Up;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !(driver && std::strcmp(driver, "wayland") == 0);
+  }
+
   static int ModifierBits(SDL_Keymod mod) {
     return ((mod & KMOD_SHIFT) ? ModShift : 0) | ((mod & KMOD_CTRL) ? ModControl : 0) |
            ((mod & KMOD_ALT) ? ModAlt : 0) | ((mod & KMOD_GUI) ? ModSystem : 0);
@@ -388,6 +411,7 @@ private:
   std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
   int nextTimerId_ = 1;
   Uint32 lastFocusLost_ = 0;
+  XKeys xKeys_;               // under X: which keys are physically down
   FocusKeyFilter focusKeys_;  // keys held across a focus change stay not held
 };
 

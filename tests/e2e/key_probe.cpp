@@ -107,6 +107,10 @@ int main() {
       std::fprintf(stderr, "key_probe: no window: %s\n", error.c_str());
       return 1;
     }
+    // A Wayland compositor shows a window, and gives it the focus, once it
+    // has drawn.
+    host->MakeCurrent(window);
+    host->SwapBuffers(window);
     host->SetMessageHandler(Print);
     std::printf("Ready\n");
     std::fflush(stdout);

@@ -7,7 +7,8 @@
 # with code 130. The window must sit centred with a fixed size. The pointer
 # entering and leaving the client area must be seen as such. A key held
 # while the focus goes to another program and comes back must read as not
-# held until it is released and pressed again.
+# held until it is released and pressed again; one released while the other
+# program had the focus must count at its next press.
 # Usage: keys_test.sh <build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -129,6 +130,22 @@ away_and_back 'xdotool keydown Shift_L'
 polled_keys '160=0/0 39=0/0' 'the focus came back with left shift pressed meanwhile'
 xdotool keyup Shift_L
 polled_keys '160=0/0 39=0/0' 'releasing left shift'
+# Right released while the other client has the focus sends our window no
+# key-up: its next press after the return is a new press all the same. Left
+# shift, held all along, still reads as not held, also in the modifier state
+# that left control pressed then gives the events.
+xdotool keydown Shift_L keydown Right
+polled_keys '160=1/1 39=1/1' 'pressing left shift and Right again'
+away_and_back 'xdotool keyup Right'
+xdotool keydown Right
+polled_keys '160=0/0 39=1/1' 'Right released while away (left shift held) and pressed after the return'
+lines=$(wc -l <"$work/probe.out")
+xdotool keydown Control_L
+wait_for 20 says_since "$lines" '^Event 513 162 ' || fail "no event of left control pressed after the return"
+says_since "$lines" '^Event 513 162 mods=2$' ||
+  fail "left control pressed with left shift held over: $(tail -n "+$((lines + 1))" "$work/probe.out" | grep -m1 '^Event 513 162'), wanted mods=2"
+xdotool keyup Control_L keyup Right keyup Shift_L
+polled_keys '160=0/0 39=0/0' 'releasing the three'
 
 # The window manager's close request: a Close message, the window stays.
 "$wm_close" "$window" || fail "wm_close could not send"

@@ -6,6 +6,8 @@
 #     the decoration plugin, with the window's controls at its right end;
 #     Escape pressed on the compositor's window reaches it and ends it with 0;
 #   - the game opens its window and Escape ends it with 0;
+#   - a key held while another client takes the focus and released there
+#     counts at its first press once the focus is back (the key probe);
 #   - the compositor stopped under the game ends it at once with one line and
 #     a non-zero exit code;
 #   - the game as an X11 client of the compositor's Xwayland: the compositor
@@ -16,6 +18,7 @@ source "$(dirname "$0")/lib.sh"
 
 build=${1:?usage: wayland_test.sh <build folder>}
 spine=$build/tests/spine_app
+probe=$build/tests/key_probe
 climber=$build/game/climber
 for tool in weston Xwayland; do
   if ! command -v "$tool" >/dev/null; then
@@ -149,6 +152,32 @@ sleep 3
 is_running $app_pid || fail "the game ended on its own: $(cat "$work/game.out")"
 end_with_escape game
 echo "game: Escape ended it with 0"
+
+# --- a key released while another client has the focus ------------------------
+# Right held in the key probe's window, the focus to a second probe (a new
+# window gets it) and back when that one ends; Right is released meanwhile.
+# Its next press reaches the first probe: the compositor repeats no keys, so
+# there is no repeat of a held key to drop after the return.
+start_wayland_client "$probe" probe
+probe_pid=$app_pid
+expect_line "$work/probe.out" '^Activate minimized=0 ours=0$' 30
+lines_after() { tail -n "+$(($1 + 1))" "$work/probe.out" | grep -E -- "$2" >/dev/null; }
+xdotool keydown Right
+expect_line "$work/probe.out" '^KeyDown 39 ' 10
+lines=$(wc -l <"$work/probe.out")
+start_wayland_client "$probe" other-probe
+wait_for 30 lines_after "$lines" '^Deactivate minimized=0 ours=0$' || fail "the second probe did not take the focus"
+xdotool keyup Right
+lines=$(wc -l <"$work/probe.out")
+kill "$app_pid"
+await_exit "$app_pid" 30 || fail "the second probe did not end"
+wait_for 30 lines_after "$lines" '^Activate minimized=0 ours=0$' || fail "the focus did not come back"
+xdotool key Right
+wait_for 10 lines_after "$lines" '^KeyDown 39 ' || fail "Right released while away: its next press did not count"
+app_pid=$probe_pid
+kill "$app_pid"
+await_exit "$app_pid" 30 || fail "the key probe did not end"
+echo "key probe: Right released while another client had the focus counted at its next press"
 
 # Stops weston under the running game `app_pid` (logging to <log>) and
 # checks that the game ends at once with a failure and one line naming the
