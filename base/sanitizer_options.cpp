@@ -21,3 +21,13 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
          "leak:libfontconfig.so\n"
          "leak:libdbus-1.so\n";
 }
+
+// ThreadSanitizer builds: races inside libraries that are not instrumented,
+// which ThreadSanitizer sees only through the locks they take. Races of our
+// own still fail.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
+  // Mesa's llvmpipe frees a rendering fence (its mutex and condition
+  // variable) on our thread once the fence reads as done, a check of its own
+  // that ThreadSanitizer cannot see; both sides run inside the driver.
+  return "race:swrast_dri.so\n";
+}

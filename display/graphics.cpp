@@ -130,6 +130,7 @@ int MakeGraphicsCurrent(const std::shared_ptr<TGraphics>& g) {
 int CloseGraphicsObject(const std::shared_ptr<TGraphics>& g) {
   if (!g) return 0;
   auto& m = Module();
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy keeps it alive
   std::shared_ptr<TGraphics> keep = g;  // `g` may be a reference to a field reset below
   if (keep == m.opened) m.opened = nullptr;
   if (keep == m.current) MakeGraphicsCurrent(nullptr);

@@ -71,6 +71,7 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
       {"0004 close", "line 4: time 4 is before the previous event's time 5"},
       // What a message quotes is cut at 40 bytes and shows control and
       // non-ASCII bytes escaped.
+      // NOLINTNEXTLINE(bugprone-string-constructor): a word of ten million bytes, on purpose
       {"10 " + std::string(10'000'000, 'k') + " 27",
        "line 4: unknown event '" + std::string(40, 'k') + "...'"},
       {std::string("10 do\0wn\x1b[2J\xff 27", 15), "line 4: unknown event 'do\\x00wn\\x1b[2J\\xff'"},

@@ -319,6 +319,7 @@ TEST_F(FrontEnd, LoadAnimImageCutsCellsRowByRow) {
 
 std::vector<float> PenX(const std::vector<DrawCall>& draws) {
   std::vector<float> xs;
+  xs.reserve(draws.size());
   for (const DrawCall& d : draws) xs.push_back(d.tx);
   return xs;
 }
@@ -371,6 +372,7 @@ TEST_F(FrontEnd, TextFollowsOriginHandleScaleAndRotation) {
 
 std::vector<int> GlyphRows(int g) {
   std::vector<int> rows;
+  rows.reserve(16);
   for (int r = 0; r < 16; ++r) rows.push_back(BuiltinFontBitmap[static_cast<size_t>(r * 96 + g)]);
   return rows;
 }
