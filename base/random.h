@@ -7,10 +7,10 @@ namespace engine {
 
 void SeedRandom(int seed);
 int RandomSeed();
-double RandomUnit();                 // [0, 1), two generator steps
+double RandomUnit();  // [0, 1), two generator steps
 double RandomRange(double a, double b);
-int RandomInt(int a, int b);         // both bounds included
-float RandomUnitFloat();             // one step; not used by the game
+int RandomInt(int a, int b);  // both bounds included
+float RandomUnitFloat();      // one step; not used by the game
 
 // Puts the generator back to its state before any seeding (tests).
 void ResetRandomForTests();

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-const std::string& AppTitle();           // "Ombrix Application"
+const std::string& AppTitle();  // "Ombrix Application"
 void SetAppTitle(const std::string& title);
 const std::string& AppDir();
 const std::string& AppFile();

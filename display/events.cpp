@@ -88,9 +88,9 @@ void TEvent::Emit() {
 }
 
 std::string TEvent::ToString() const {
-  return DescriptionForId(id) + ": data=" + std::to_string(data) + ", mods=" +
-         std::to_string(mods) + ", x=" + std::to_string(x) + ", y=" + std::to_string(y) +
-         (source ? ", source" : "") + (extra ? ", extra" : "");
+  return DescriptionForId(id) + ": data=" + std::to_string(data) +
+         ", mods=" + std::to_string(mods) + ", x=" + std::to_string(x) +
+         ", y=" + std::to_string(y) + (source ? ", source" : "") + (extra ? ", extra" : "");
 }
 
 void TEvent::RegisterId(int id, const std::string& name) { Events().names[id] = name; }

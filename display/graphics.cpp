@@ -6,9 +6,9 @@
 
 #include "base/error.h"
 #include "base/exit_handlers.h"
-#include "display/hooks.h"
 #include "base/math.h"
 #include "display/clock.h"
+#include "display/hooks.h"
 #include "display/polled_input.h"
 #include "display/system.h"
 
@@ -23,7 +23,7 @@ struct PaceState {
   int wholeMs = 0;      // whole milliseconds per frame
   int remainderMs = 0;  // milliseconds per second left over by wholeMs * hertz
   int accumulator = 0;
-  int nextFrame = 0;    // MilliClock value at which the next frame is due
+  int nextFrame = 0;  // MilliClock value at which the next frame is due
 };
 
 struct GraphicsModule {

@@ -49,7 +49,8 @@ public:
 
 int SelectGraphicsDriver(TGraphicsDriver* driver, int defaultFlags);
 TGraphicsDriver* CurrentGraphicsDriver();
-std::shared_ptr<TGraphics> TryCreateGraphics(int width, int height, int depth, int hertz, int flags);
+std::shared_ptr<TGraphics> TryCreateGraphics(int width, int height, int depth, int hertz,
+                                             int flags);
 int MakeGraphicsCurrent(const std::shared_ptr<TGraphics>& g);
 int CloseGraphicsObject(const std::shared_ptr<TGraphics>& g);
 std::shared_ptr<TGraphics> CurrentGraphics();

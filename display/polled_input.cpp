@@ -5,9 +5,9 @@
 
 #include <array>
 
+#include "base/math.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "base/math.h"
 #include "display/system.h"
 
 namespace engine {
@@ -106,9 +106,7 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
       input.mouseX = event->x;
       input.mouseY = event->y;
       break;
-    case EventMouseWheel:
-      input.mouseWheel = WrapAdd(input.mouseWheel, value);
-      break;
+    case EventMouseWheel: input.mouseWheel = WrapAdd(input.mouseWheel, value); break;
     case EventAppSuspend:
       FlushKeyState();
       FlushMouseState();
@@ -119,11 +117,8 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
       FlushMouseState();
       input.suspended = 0;
       break;
-    case EventAppTerminate:
-      input.terminateRequested = 1;
-      break;
-    default:
-      break;
+    case EventAppTerminate: input.terminateRequested = 1; break;
+    default: break;
   }
   return data;
 }

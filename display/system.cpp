@@ -90,8 +90,7 @@ void UpdateModifierState(const host::Message& message) {
     case host::MessageKind::SysKeyUp:
       if (IsModifierKey(message.key)) System().modifiers = message.modifiers & 15;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -109,9 +108,7 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
     case MessageKind::Activate:
       if (!message.minimized && !message.otherIsOurs) EmitEvent(EventAppResume, source, 0, 0, 0);
       break;
-    case MessageKind::Close:
-      EmitEvent(EventAppTerminate, source, 0, 0, 0);
-      break;
+    case MessageKind::Close: EmitEvent(EventAppTerminate, source, 0, 0, 0); break;
     case MessageKind::KeyDown:
     case MessageKind::SysKeyDown:
       if (keyInRange) {
@@ -122,13 +119,11 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
     case MessageKind::KeyUp:
     case MessageKind::SysKeyUp:
       if (keyInRange) {
-        EmitEvent(EventKeyUp, source, host::SidedKeyCode(message.key, message.scan, message.extended), 0,
-                  0);
+        EmitEvent(EventKeyUp, source,
+                  host::SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
       }
       break;
-    case MessageKind::Char:
-      EmitEvent(EventKeyChar, source, message.character, 0, 0);
-      break;
+    case MessageKind::Char: EmitEvent(EventKeyChar, source, message.character, 0, 0); break;
     case MessageKind::MouseDown:
       EmitEvent(EventMouseDown, source, message.button, message.x, message.y);
       break;
@@ -158,8 +153,7 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
       }
       break;
     }
-    case MessageKind::DisplayModeLost:
-      break;
+    case MessageKind::DisplayModeLost: break;
   }
 }
 

@@ -18,8 +18,8 @@ public:
 // The system driver over the host seam (one instance, made at start-up).
 class THostSystemDriver : public TSystemDriver {
 public:
-  int Poll() override;      // pump without blocking
-  int Wait() override;      // block until something arrives, then pump
+  int Poll() override;  // pump without blocking
+  int Wait() override;  // block until something arrives, then pump
   int MoveMouse(int x, int y) override;
   int SetMouseVisible(int visible) override;
 };

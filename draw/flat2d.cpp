@@ -328,7 +328,8 @@ int SetVirtualResolution(float width, float height) {
 int UpdateTransform() {
   TFlat2DGraphics* s = ActiveDrawState();
   if (!s) return 0;
-  const Transform2D t = Transform2D::RotationScale(s->tform_rot, s->tform_scale_x, s->tform_scale_y);
+  const Transform2D t =
+      Transform2D::RotationScale(s->tform_rot, s->tform_scale_x, s->tform_scale_y);
   s->tform_ix = t.ix;
   s->tform_iy = t.iy;
   s->tform_jx = t.jx;

@@ -131,7 +131,9 @@ int DrawLine(float x0, float y0, float x1, float y1, int drawLastPixel = 1);
 int DrawRect(float x, float y, float width, float height);
 int DrawOval(float x, float y, float width, float height);
 int DrawPoly(const float* xy, int count);
-inline int DrawPoly(const std::vector<float>& xy) { return DrawPoly(xy.data(), static_cast<int>(xy.size())); }
+inline int DrawPoly(const std::vector<float>& xy) {
+  return DrawPoly(xy.data(), static_cast<int>(xy.size()));
+}
 
 // Puts the state's rotation and scale into the driver's transform.
 int UpdateTransform();

@@ -115,7 +115,8 @@ ImageFontRef TImageFont::CreateDefault() {
     for (int g = 0; g < kBuiltinGlyphs; ++g) {
       const unsigned bits = BuiltinFontBitmap[static_cast<size_t>(r * kBuiltinGlyphs + g)];
       for (int k = 0; k < 8; ++k)
-        strip->WritePixel(g * kCellWidth + k, r, (bits >> k) & 1u ? static_cast<int>(0xFFFFFFFFu) : 0);
+        strip->WritePixel(g * kCellWidth + k, r,
+                          (bits >> k) & 1u ? static_cast<int>(0xFFFFFFFFu) : 0);
     }
   for (int g = 0; g < kBuiltinGlyphs; ++g) {
     auto glyph = std::make_shared<TImageGlyph>();

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "display/graphics.h"
 #include "base/math.h"
+#include "display/graphics.h"
 #include "draw/flat2d.h"
 
 namespace engine {
@@ -131,14 +131,14 @@ int DrawPixmap(const PixmapRef& pixmap, int x, int y) {
 }
 
 ImageRef LoadImage(const ObjectRef& source, int flags) {
-  auto image = TImage::Load(source, ResolveFlags(flags), Images().maskR, Images().maskG,
-                            Images().maskB);
+  auto image =
+      TImage::Load(source, ResolveFlags(flags), Images().maskR, Images().maskG, Images().maskB);
   if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;
 }
 
-ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first,
-                       int count, int flags) {
+ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first, int count,
+                       int flags) {
   auto image = TImage::LoadAnim(source, cellWidth, cellHeight, first, count, ResolveFlags(flags),
                                 Images().maskR, Images().maskG, Images().maskB);
   if (image && Images().autoCenterHandle) CenterImageHandle(image);
@@ -274,8 +274,6 @@ PixmapRef LockImage(const ImageRef& image, int frame, int read, int write) {
 
 int UnlockImage(const ImageRef& image, int frame) { return 0; }
 
-void ResetImagesForTests() {
-  Images() = ImageModule();
-}
+void ResetImagesForTests() { Images() = ImageModule(); }
 
 }  // namespace engine

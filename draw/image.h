@@ -58,12 +58,13 @@ int DrawPixmap(const PixmapRef& pixmap, int x, int y);
 ImageRef LoadImage(const ObjectRef& source, int flags);
 // Cuts `count` cells of cellWidth x cellHeight, row by row from cell `first`,
 // out of a pixmap strip into one image with a frame per cell.
-ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first,
-                       int count, int flags);
+ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first, int count,
+                       int flags);
 ImageRef CreateImage(int width, int height, int frames, int flags);
 int GrabImage(const ImageRef& image, int x, int y, int frame);
 int DrawImage(const ImageRef& image, float x, float y, int frame);
-int DrawImageStretched(const ImageRef& image, float x, float y, float width, float height, int frame);
+int DrawImageStretched(const ImageRef& image, float x, float y, float width, float height,
+                       int frame);
 int DrawImageRegion(const ImageRef& image, float x, float y, float width, float height, float sx,
                     float sy, float sw, float sh, float hx, float hy, int frame);
 int DrawImageTiled(const ImageRef& image, float x, float y, int frame);

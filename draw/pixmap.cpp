@@ -43,10 +43,28 @@ inline void Pack(Rgba c, uint8_t* p, int format) {
   switch (format) {
     case PixelFormatI8: p[0] = static_cast<uint8_t>((c.r + c.g + c.b) / 3); break;
     case PixelFormatA8: p[0] = c.a; break;
-    case PixelFormatBGR888: p[0] = c.b; p[1] = c.g; p[2] = c.r; break;
-    case PixelFormatRGB888: p[0] = c.r; p[1] = c.g; p[2] = c.b; break;
-    case PixelFormatBGRA8888: p[0] = c.b; p[1] = c.g; p[2] = c.r; p[3] = c.a; break;
-    case PixelFormatRGBA8888: p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a; break;
+    case PixelFormatBGR888:
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
+      break;
+    case PixelFormatRGB888:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      break;
+    case PixelFormatBGRA8888:
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
+      p[3] = c.a;
+      break;
+    case PixelFormatRGBA8888:
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+      break;
     default: break;
   }
 }
@@ -92,7 +110,8 @@ TPixmap::~TPixmap() {
 uint8_t* TPixmap::PixelPtr(int x, int y) {
   if (!pixels || x < 0 || y < 0 || x >= width || y >= height || !ValidFormat(format))
     return nullptr;
-  return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * BytesPerPixel[format];
+  return pixels + static_cast<ptrdiff_t>(y) * pitch +
+         static_cast<ptrdiff_t>(x) * BytesPerPixel[format];
 }
 
 PixmapRef TPixmap::Create(int width, int height, int format, int align) {
@@ -151,8 +170,7 @@ PixmapRef TPixmap::Copy() {
 }
 
 int TPixmap::Paste(const PixmapRef& source, int x, int y) {
-  if (!source || !source->pixels || !pixels || !ValidFormat(source->format) ||
-      !ValidFormat(format))
+  if (!source || !source->pixels || !pixels || !ValidFormat(source->format) || !ValidFormat(format))
     return 0;
   // The part of the source that lands inside this pixmap.
   const long long dx0 = std::max<long long>(x, 0), dy0 = std::max<long long>(y, 0);
@@ -172,8 +190,8 @@ int TPixmap::Paste(const PixmapRef& source, int x, int y) {
 
   for (long long dy = dy0; dy < dy1; ++dy) {
     const int sx = static_cast<int>(dx0 - x), sy = static_cast<int>(dy - y);
-    ConvertRun(src->PixelPtr(sx, sy), src->format, PixelPtr(static_cast<int>(dx0), static_cast<int>(dy)),
-               format, n);
+    ConvertRun(src->PixelPtr(sx, sy), src->format,
+               PixelPtr(static_cast<int>(dx0), static_cast<int>(dy)), format, n);
   }
   return 0;
 }
@@ -214,7 +232,8 @@ PixmapRef FlipPixmapVertically(const PixmapRef& p) {
   if (!p) return nullptr;
   auto out = TPixmap::Create(p->width, p->height, p->format, 4);
   if (!out) return nullptr;
-  for (int i = 0; i < p->height; ++i) out->Paste(p->Window(0, p->height - 1 - i, p->width, 1), 0, i);
+  for (int i = 0; i < p->height; ++i)
+    out->Paste(p->Window(0, p->height - 1 - i, p->width, 1), 0, i);
   return out;
 }
 
@@ -229,8 +248,9 @@ struct Tap {
 };
 
 Tap SampleTap(int dst, int dstSize, int srcSize) {
-  const float s = (static_cast<float>(dst) + 0.5f) * static_cast<float>(srcSize) /
-                      static_cast<float>(dstSize) - 0.5f;
+  const float s =
+      (static_cast<float>(dst) + 0.5f) * static_cast<float>(srcSize) / static_cast<float>(dstSize) -
+      0.5f;
   if (!(s >= 0.0f)) return {0, 0.0f};
   if (s >= static_cast<float>(srcSize - 1)) return {srcSize - 1, 0.0f};
   const float fl = std::floor(s);
@@ -246,8 +266,9 @@ PixmapRef ResamplePixmap(const PixmapRef& p, int newWidth, int newHeight) {
   if (p->width <= 0 || p->height <= 0 || !p->pixels) return out;  // nothing to sample
   PixmapRef src = p->format == PixelFormatRGBA8888 ? p : p->Convert(PixelFormatRGBA8888);
   if (!src) return nullptr;
-  auto rgba = p->format == PixelFormatRGBA8888 ? out : TPixmap::Create(newWidth, newHeight,
-                                                                       PixelFormatRGBA8888, 4);
+  auto rgba = p->format == PixelFormatRGBA8888
+                  ? out
+                  : TPixmap::Create(newWidth, newHeight, PixelFormatRGBA8888, 4);
   if (!rgba) return nullptr;
 
   for (int y = 0; y < rgba->height; ++y) {

@@ -29,8 +29,8 @@ public:
   int width = 0, height = 0;
   int pitch = 0;
   int format = 0;
-  int capacity = 0;     // bytes owned; -1 when the memory belongs to someone else
-  ObjectRef _source;    // the object whose memory a window shares
+  int capacity = 0;   // bytes owned; -1 when the memory belongs to someone else
+  ObjectRef _source;  // the object whose memory a window shares
 
   TPixmap() = default;
   TPixmap(const TPixmap&) = delete;  // the pixels have one owner

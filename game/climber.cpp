@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "base/error.h"
-#include "display/graphics.h"
 #include "base/math.h"
 #include "base/random.h"
 #include "display/clock.h"
+#include "display/graphics.h"
 #include "display/polled_input.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"

@@ -15,12 +15,9 @@ std::unique_ptr<State>& StatePointer() {
 
 const char* ScreenName(Screen screen) {
   switch (screen) {
-    case Screen::Start:
-      return "start";
-    case Screen::Over:
-      return "over";
-    case Screen::Play:
-      return "play";
+    case Screen::Start: return "start";
+    case Screen::Over: return "over";
+    case Screen::Play: return "play";
   }
   return "";
 }

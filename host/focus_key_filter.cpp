@@ -8,7 +8,9 @@ namespace {
 
 // A physical key: its code, scan code and extended flag (left and right shift
 // share their code).
-int KeyId(const Message& m) { return (m.key & 0xFF) | (m.scan & 0x7F) << 8 | (m.extended ? 1 << 15 : 0); }
+int KeyId(const Message& m) {
+  return (m.key & 0xFF) | (m.scan & 0x7F) << 8 | (m.extended ? 1 << 15 : 0);
+}
 PcKey KeyOfId(int id) { return PcKey{id & 0xFF, (id >> 8) & 0x7F, (id & 1 << 15) != 0}; }
 
 // The modifier bit of a key id, 0 for a key that is no modifier.
@@ -79,7 +81,8 @@ void FocusKeyFilter::EndRuns() {
 
 void FocusKeyFilter::ForgetReleasedAway() {
   // The modifiers still down come back as the platform's presses next.
-  std::erase_if(heldOver_, [this](int k) { return IsModifier(k) || (stillSent_ && !stillSent_(KeyOfId(k))); });
+  std::erase_if(heldOver_,
+                [this](int k) { return IsModifier(k) || (stillSent_ && !stillSent_(KeyOfId(k))); });
 }
 
 int FocusKeyFilter::HeldOverOnlyModifiers() const {

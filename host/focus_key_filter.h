@@ -75,10 +75,10 @@ private:
   int HeldOverOnlyModifiers() const;
 
   KeysStillSent stillSent_;
-  std::vector<int> down_;           // keys that went down in our window and are still down
-  std::vector<int> heldOver_;       // keys held across a focus change: their downs are dropped
-  std::vector<int> releasedBefore_; // keys whose ups came directly before, in this pump
-  bool refocused_ = false;          // an Activate from outside came directly before, in this pump
+  std::vector<int> down_;            // keys that went down in our window and are still down
+  std::vector<int> heldOver_;        // keys held across a focus change: their downs are dropped
+  std::vector<int> releasedBefore_;  // keys whose ups came directly before, in this pump
+  bool refocused_ = false;           // an Activate from outside came directly before, in this pump
 };
 
 }  // namespace engine::host

@@ -39,7 +39,7 @@ struct DisplayMode {
 };
 
 enum class MessageKind {
-  KeyDown,     // key pressed; `repeat` set for auto-repeat of a held key
+  KeyDown,  // key pressed; `repeat` set for auto-repeat of a held key
   KeyUp,
   SysKeyDown,  // key pressed while Alt is held (F10, Alt+key)
   SysKeyUp,
@@ -51,7 +51,7 @@ enum class MessageKind {
   MouseUp,
   MouseMove,
   MouseWheel,
-  MouseLeave,  // the pointer left the window's client area
+  MouseLeave,       // the pointer left the window's client area
   DisplayModeLost,  // a full-screen window could not get its display mode back
 };
 
@@ -60,18 +60,18 @@ enum class MessageKind {
 struct Message {
   MessageKind kind = MessageKind::KeyDown;
   Window* window = nullptr;
-  int key = 0;          // virtual-key code 1..255; shift/control/alt come as 16/17/18
-  int scan = 0;         // scan code (0..127) of the key, as a PC keyboard sends it
-  bool extended = false;  // the key is an extended key (right control, right alt, ...)
-  bool repeat = false;  // KeyDown/SysKeyDown: the key was already down
-  int modifiers = 0;    // key messages: ModifierBits held once this key has moved
-  int character = 0;    // Char: a UTF-16 code unit
-  int button = 0;       // 1 left, 2 right, 3 middle
-  int x = 0, y = 0;     // pointer position in client coordinates (MouseLeave: last known)
-  int wheel = 0;        // MouseWheel: signed delta, 120 per notch
-  bool minimized = false;       // Activate: the window is minimised
-  bool otherIsOurs = false;     // Activate/Deactivate: the window on the other
-                                // side of the focus change belongs to us
+  int key = 0;               // virtual-key code 1..255; shift/control/alt come as 16/17/18
+  int scan = 0;              // scan code (0..127) of the key, as a PC keyboard sends it
+  bool extended = false;     // the key is an extended key (right control, right alt, ...)
+  bool repeat = false;       // KeyDown/SysKeyDown: the key was already down
+  int modifiers = 0;         // key messages: ModifierBits held once this key has moved
+  int character = 0;         // Char: a UTF-16 code unit
+  int button = 0;            // 1 left, 2 right, 3 middle
+  int x = 0, y = 0;          // pointer position in client coordinates (MouseLeave: last known)
+  int wheel = 0;             // MouseWheel: signed delta, 120 per notch
+  bool minimized = false;    // Activate: the window is minimised
+  bool otherIsOurs = false;  // Activate/Deactivate: the window on the other
+                             // side of the focus change belongs to us
 };
 
 // Receives every message the pump takes out of the queue, on the main thread.

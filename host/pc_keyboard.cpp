@@ -5,11 +5,14 @@ namespace engine::host {
 
 bool SidedModifierKey(int code, PcKey* key) {
   switch (code) {
-    case 16: case 160: *key = {16, 42, false}; return true;
+    case 16:
+    case 160: *key = {16, 42, false}; return true;
     case 161: *key = {16, 54, false}; return true;
-    case 17: case 162: *key = {17, 29, false}; return true;
+    case 17:
+    case 162: *key = {17, 29, false}; return true;
     case 163: *key = {17, 29, true}; return true;
-    case 18: case 164: *key = {18, 56, false}; return true;
+    case 18:
+    case 164: *key = {18, 56, false}; return true;
     case 165: *key = {18, 56, true}; return true;
     default: return false;
   }

@@ -3,11 +3,11 @@
 // a keyboard query, and one frame-timer tick carried through the pump.
 #include <benchmark/benchmark.h>
 
+#include "app/program.h"
+#include "base/random.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "base/random.h"
 #include "display/polled_input.h"
-#include "app/program.h"
 #include "display/system.h"
 #include "display/timer.h"
 #include "host/virtual/virtual_host.h"

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/graphics.h"
 #include "app/program.h"
+#include "display/graphics.h"
 #include "draw/flat2d.h"
 #include "draw/image.h"
 #include "host/virtual/virtual_host.h"
@@ -37,7 +37,8 @@ ImageRef Picture(int w, int h) {
   auto p = TPixmap::Create(w, h, PixelFormatRGBA8888, 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      p->WritePixel(x, y, static_cast<int>(0xFF000000u | (x * 3 & 255) << 16 | (y & 255) << 8 | 90));
+      p->WritePixel(x, y,
+                    static_cast<int>(0xFF000000u | (x * 3 & 255) << 16 | (y & 255) << 8 | 90));
   return LoadImage(p, -1);
 }
 

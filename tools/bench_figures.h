@@ -21,7 +21,8 @@ namespace bench {
 inline double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(std::llround(p * static_cast<double>(values.size() - 1)));
+  const auto index =
+      static_cast<std::size_t>(std::llround(p * static_cast<double>(values.size() - 1)));
   return values[std::min(values.size() - 1, index)];
 }
 
@@ -48,10 +49,11 @@ inline void PrintSleepBaseline(int ticks, int periodMs) {
     last = now;
   }
   const double wall = std::chrono::duration<double>(last - start).count();
-  std::printf("machine baseline, a bare thread sleeping to the same %d ms schedule: interval median "
-              "%.2f  p99 %.2f ms, cpu %.2f%% of a core\n",
-              periodMs, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
-              100.0 * (CpuSeconds() - cpuStart) / wall);
+  std::printf(
+      "machine baseline, a bare thread sleeping to the same %d ms schedule: interval median "
+      "%.2f  p99 %.2f ms, cpu %.2f%% of a core\n",
+      periodMs, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+      100.0 * (CpuSeconds() - cpuStart) / wall);
 }
 
 }  // namespace bench

@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "app/program.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/virtual/virtual_host.h"
@@ -125,9 +125,7 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
   const double processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   game::State& g = game::GameState();
   switch (g.screen) {
-    case game::Screen::Start:
-      run.startPresents.push_back(entry);
-      break;
+    case game::Screen::Start: run.startPresents.push_back(entry); break;
     case game::Screen::Over:
       ++run.overScreens;
       Key(engine::EventKeyDown, 82);

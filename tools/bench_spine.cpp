@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
 #include "display/graphics.h"
-
 #include "display/polled_input.h"
-#include "app/program.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"
 #include "tools/bench_figures.h"
@@ -58,7 +57,8 @@ void Bench() {
 
   std::printf("spine frames measured:   %zu\n", intervals.size());
   std::printf("frame interval median:   %.2f ms   (target 16 ms)\n", Percentile(intervals, 0.5));
-  std::printf("frame interval p99:      %.2f ms   (target <= 18 ms)\n", Percentile(intervals, 0.99));
+  std::printf("frame interval p99:      %.2f ms   (target <= 18 ms)\n",
+              Percentile(intervals, 0.99));
   std::printf("frame interval max:      %.2f ms\n", Percentile(intervals, 1.0));
   std::printf("frames per second:       %.2f\n", static_cast<double>(intervals.size()) / wall);
   std::printf("CPU time per second:     %.1f %%   (target <= 3 %%)\n", 100.0 * cpu / wall);

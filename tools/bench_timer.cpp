@@ -39,7 +39,8 @@ int main() {
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> deliveries;
   deliveries.reserve(kTicks + 1);
-  const int id = host->StartPeriodicTimer(kPeriodMs, [&](int) { deliveries.push_back(Clock::now()); });
+  const int id =
+      host->StartPeriodicTimer(kPeriodMs, [&](int) { deliveries.push_back(Clock::now()); });
   if (id == 0) {
     std::fprintf(stderr, "bench-timer: the timer did not start\n");
     return 1;
@@ -56,13 +57,17 @@ int main() {
 
   std::vector<double> intervals;
   for (size_t i = 1; i < deliveries.size(); ++i) {
-    intervals.push_back(std::chrono::duration<double, std::milli>(deliveries[i] - deliveries[i - 1]).count());
+    intervals.push_back(
+        std::chrono::duration<double, std::milli>(deliveries[i] - deliveries[i - 1]).count());
   }
-  std::printf("ticks: %d of a %d ms timer in %.3f s (%.2f Hz)\n", kTicks, kPeriodMs, wall, kTicks / wall);
-  std::printf("interval ms: median %.2f  p99 %.2f  min %.2f  max %.2f\n", Percentile(intervals, 0.5),
-              Percentile(intervals, 0.99), *std::min_element(intervals.begin(), intervals.end()),
+  std::printf("ticks: %d of a %d ms timer in %.3f s (%.2f Hz)\n", kTicks, kPeriodMs, wall,
+              kTicks / wall);
+  std::printf("interval ms: median %.2f  p99 %.2f  min %.2f  max %.2f\n",
+              Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+              *std::min_element(intervals.begin(), intervals.end()),
               *std::max_element(intervals.begin(), intervals.end()));
-  std::printf("cpu while waiting: %.3f s per s (%.2f%% of a core)\n", cpu / wall, 100.0 * cpu / wall);
+  std::printf("cpu while waiting: %.3f s per s (%.2f%% of a core)\n", cpu / wall,
+              100.0 * cpu / wall);
   bench::PrintSleepBaseline(kTicks, kPeriodMs);
   return 0;
 }

@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
 #include "base/quoted.h"
-#include "display/graphics.h"
-#include "display/hooks.h"
 #include "base/random.h"
 #include "display/clock.h"
-#include "app/program.h"
+#include "display/graphics.h"
+#include "display/hooks.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/host.h"
@@ -159,11 +159,11 @@ Recorder& TheRecorder() {
 void WriteTraceRow(FILE* file, long long flip) {
   const game::State& g = game::GameState();
   std::fprintf(file, "%lld,%d,%s,%.9g,%d,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%d,%d,%d,%d\n",
-               flip, engine::MilliClock(), game::ScreenName(g.screen), static_cast<double>(g.RoundTime),
-               g.ViewBottom, static_cast<double>(g.ClimbRate), g.RowCount, g.RowColumn,
-               g.RowWidth, static_cast<double>(g.NextBlossomTime), g.PlayerX, g.PlayerY,
-               static_cast<double>(g.PlayerVX), static_cast<double>(g.PlayerVY),
-               static_cast<double>(g.PlayerAngle), g.AirFrames,
+               flip, engine::MilliClock(), game::ScreenName(g.screen),
+               static_cast<double>(g.RoundTime), g.ViewBottom, static_cast<double>(g.ClimbRate),
+               g.RowCount, g.RowColumn, g.RowWidth, static_cast<double>(g.NextBlossomTime),
+               g.PlayerX, g.PlayerY, static_cast<double>(g.PlayerVX),
+               static_cast<double>(g.PlayerVY), static_cast<double>(g.PlayerAngle), g.AirFrames,
                g.LedgeList ? g.LedgeList->Count() : 0, g.BlossomList ? g.BlossomList->Count() : 0,
                engine::RandomSeed());
   if (std::ferror(file)) throw engine::RuntimeError("climber-replay: cannot write the trace");
@@ -179,7 +179,9 @@ void WriteScreenshot(const std::string& path) {
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
   // OpenGL's rows run bottom to top.
-  const auto rowAt = [&](int y) { return &pixels[static_cast<size_t>(height - 1 - y) * width * 3]; };
+  const auto rowAt = [&](int y) {
+    return &pixels[static_cast<size_t>(height - 1 - y) * width * 3];
+  };
   if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rowAt)) {
     throw engine::RuntimeError("climber-replay: cannot write " + path);
   }

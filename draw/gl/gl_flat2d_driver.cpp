@@ -8,20 +8,20 @@
 
 #include <cmath>
 
-#include "display/gl_graphics.h"
 #include "base/math.h"
+#include "display/gl_graphics.h"
 #include "draw/gl/gl_image_frame.h"
 
 namespace engine {
 namespace {
 
 struct GLDriverState {
-  GLubyte color[4] = {0, 0, 0, 0};      // DriverColor: red, green, blue, alpha
-  Transform2D transform{0, 0, 0, 0};   // DriverTransform
-  bool blendKnown = false;              // false until a blend mode was set
-  int blend = 0;                        // the active blend mode
-  GLuint texture = 0;                   // the bound texture, 0 none
-  bool texturing = false;               // GL_TEXTURE_2D enabled
+  GLubyte color[4] = {0, 0, 0, 0};    // DriverColor: red, green, blue, alpha
+  Transform2D transform{0, 0, 0, 0};  // DriverTransform
+  bool blendKnown = false;            // false until a blend mode was set
+  int blend = 0;                      // the active blend mode
+  GLuint texture = 0;                 // the bound texture, 0 none
+  bool texturing = false;             // GL_TEXTURE_2D enabled
 };
 
 GLDriverState& DriverState() {

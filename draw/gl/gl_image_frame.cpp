@@ -76,7 +76,8 @@ unsigned AllocateTexture(int w, int h, int flags) {
   const bool mipmap = (flags & ImageFlagMipmap) != 0;
   if (flags & ImageFlagFilter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -225,7 +226,8 @@ PixmapRef GLGrabPixmap(int x, int y, int width, int height) {
 
 int GLDrawPixmap(const PixmapRef& pixmap, int x, int y) {
   if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return 0;
-  PixmapRef p = pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
+  PixmapRef p =
+      pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
   if (!p) return 0;
   // Only the part that lands on the display is sent.
   const long long dw = CurrentGraphicsWidth(), dh = CurrentGraphicsHeight();

@@ -32,8 +32,8 @@ public:
   // Draws the source rectangle (sx, sy, sw, sh), in pixels of the picture,
   // onto the quad (x0, y0)-(x1, y1) placed through the driver transform and
   // translated by (tx, ty).
-  int Draw(float x0, float y0, float x1, float y1, float tx, float ty, float sx, float sy,
-           float sw, float sh) override;
+  int Draw(float x0, float y0, float x1, float y1, float tx, float ty, float sx, float sy, float sw,
+           float sh) override;
 
   // Uploads the pixmap as a new texture. Null for a null or empty pixmap.
   static GLImageFrameRef CreateFromPixmap(const PixmapRef& pixmap, int flags);

@@ -1,13 +1,13 @@
 // The process on POSIX systems: the fatal-signal reporter, the program's
 // path from /proc, the working directory.
-#include "host/process.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <vector>
+
+#include "host/process.h"
 
 namespace engine::host {
 namespace {

@@ -1,7 +1,5 @@
 // Stop signals on POSIX systems: handlers, the wake-up pipes and the watcher
 // thread.
-#include "host/stop_signals.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "host/stop_request.h"
+#include "host/stop_signals.h"
 
 namespace engine::host {
 namespace {
@@ -126,8 +125,7 @@ void ResetStopSignalsForTests() {
   const StopPipes& s = State();
   if (s.levelRead >= 0) {
     char buffer[64];
-    while (::read(s.levelRead, buffer, sizeof buffer) > 0) {
-    }
+    while (::read(s.levelRead, buffer, sizeof buffer) > 0) {}
   }
   ForgetStopRequest();
 }

@@ -29,8 +29,10 @@ char lostDisplayLine[256] = "lost the connection to the display\n";
 void PrepareLostDisplayLine(const char* system, const char* variable) {
   const char* value = std::getenv(variable);
   const bool named = value && *value;
-  std::snprintf(lostDisplayLine, sizeof lostDisplayLine, "%s: lost the connection to the display (%s%s%.100s)\n",
-                program_invocation_short_name, named ? variable : system, named ? "=" : "", named ? value : "");
+  std::snprintf(lostDisplayLine, sizeof lostDisplayLine,
+                "%s: lost the connection to the display (%s%s%.100s)\n",
+                program_invocation_short_name, named ? variable : system, named ? "=" : "",
+                named ? value : "");
 }
 
 [[noreturn]] void EndForLostDisplay() {
@@ -53,7 +55,8 @@ bool XConnectionClosing(void* display) {
   if (!xConnectionNumber) return false;
   pollfd connection{xConnectionNumber(display), POLLRDHUP, 0};
   for (int i = 0; i < 20; ++i) {
-    if (::poll(&connection, 1, 50) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR))) return true;
+    if (::poll(&connection, 1, 50) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+      return true;
   }
   return false;
 }
@@ -75,7 +78,8 @@ void HandleLostX11Display() {
   xConnectionNumber = reinterpret_cast<int (*)(void*)>(::dlsym(xlib, "XConnectionNumber"));
   using SetIOHandler = int (*(*)(int (*)(void*)))(void*);
   using SetHandler = XHandler (*)(XHandler);
-  if (auto set = reinterpret_cast<SetIOHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(OnXConnectionLost);
+  if (auto set = reinterpret_cast<SetIOHandler>(::dlsym(xlib, "XSetIOErrorHandler")))
+    set(OnXConnectionLost);
   if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetErrorHandler"))) {
     previousXErrorHandler = set(OnXError);
   }
@@ -145,7 +149,8 @@ std::vector<SDL_DisplayMode> ListModes() {
   const int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode m{};
-    if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0 && m.format != 0) modes.push_back(m);
+    if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0 && m.format != 0)
+      modes.push_back(m);
   }
   SDL_DisplayMode desktop{};
   if (modes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0) modes.push_back(desktop);
@@ -174,8 +179,8 @@ bool FindMode(const WindowRequest& r, SDL_DisplayMode* found, bool* keptHertz) {
 // The desktop already shows this mode: full screen needs no mode change.
 bool IsDesktopMode(const SDL_DisplayMode& mode) {
   SDL_DisplayMode desktop{};
-  return SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode.w && desktop.h == mode.h &&
-         BitsPerPixel(desktop.format) == BitsPerPixel(mode.format) &&
+  return SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == mode.w &&
+         desktop.h == mode.h && BitsPerPixel(desktop.format) == BitsPerPixel(mode.format) &&
          desktop.refresh_rate == mode.refresh_rate;
 }
 
@@ -196,7 +201,8 @@ bool GlWindows::StartVideo(std::string* error) {
   if (video_) return true;
   if (SDL_WasInit(SDL_INIT_VIDEO)) return video_ = true;
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (defaultVideoDriver_ && (!chosen || !*chosen)) SDL_SetHint(SDL_HINT_VIDEODRIVER, defaultVideoDriver_);
+  if (defaultVideoDriver_ && (!chosen || !*chosen))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, defaultVideoDriver_);
   // With nothing to show a window on, SDL would quietly fall back to its
   // offscreen driver and the program would run unseen; those drivers are
   // only used when asked for by name.
@@ -306,7 +312,8 @@ Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
 }
 
 bool GlWindows::EnterFullScreen(Window* window) {
-  const Uint32 flag = IsDesktopMode(window->mode) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN;
+  const Uint32 flag =
+      IsDesktopMode(window->mode) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN;
   if (SDL_SetWindowFullscreen(window->sdl, flag) != 0) return false;
   window->ownsDisplayMode = true;
   if (current_ == window) SDL_GL_SetSwapInterval(window->wantedSwapInterval);

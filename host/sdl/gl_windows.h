@@ -22,7 +22,7 @@ void KeepDBusAway();
 struct Window {
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;
-  Uint32 id = 0;          // SDL's window id, to route events
+  Uint32 id = 0;              // SDL's window id, to route events
   int width = 0, height = 0;  // client size read back after creation
   bool fullScreen = false;
   bool ownsDisplayMode = false;  // the display shows this window's mode now

@@ -40,6 +40,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<VirtualWindows> MakeVirtualWindows() { return std::make_unique<OffscreenWindows>(); }
+std::unique_ptr<VirtualWindows> MakeVirtualWindows() {
+  return std::make_unique<OffscreenWindows>();
+}
 
 }  // namespace engine::host

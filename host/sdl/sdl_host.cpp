@@ -84,7 +84,8 @@ Uint32 OnTimer(Uint32 /*interval*/, void* param) {
 
 class SdlHost final : public Host {
 public:
-  SdlHost() : windows_(nullptr), focusKeys_([this](const PcKey& key) { return KeyStillSent(key); }) {
+  SdlHost()
+      : windows_(nullptr), focusKeys_([this](const PcKey& key) { return KeyStillSent(key); }) {
     KeepDBusAway();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -225,7 +226,8 @@ private:
     }
     const EventTypes& types = Types();
     if (event.type == types.call) {
-      std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(event.user.data1));
+      std::unique_ptr<std::function<void()>> call(
+          static_cast<std::function<void()>*>(event.user.data1));
       if (*call) (*call)();
       return;
     }
@@ -259,7 +261,8 @@ private:
         Message m;
         m.kind = MessageKind::MouseWheel;
         m.window = window;
-        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        const int steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         m.wheel = steps * 120;
         SDL_GetMouseState(&m.x, &m.y);
         return Send(m);
@@ -343,7 +346,8 @@ private:
     const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < n; ++i) {
       const SDL_WindowEvent& w = pending[i].window;
-      if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED && w.windowID != window && windows_.Find(w.windowID)) {
+      if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED && w.windowID != window &&
+          windows_.Find(w.windowID)) {
         return true;
       }
     }
@@ -356,9 +360,7 @@ private:
     Message m;
     m.window = window;
     switch (e.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        m.kind = MessageKind::Close;
-        return Send(m);
+      case SDL_WINDOWEVENT_CLOSE: m.kind = MessageKind::Close; return Send(m);
       case SDL_WINDOWEVENT_LEAVE:
         m.kind = MessageKind::MouseLeave;
         SDL_GetMouseState(&m.x, &m.y);
@@ -373,7 +375,8 @@ private:
       case SDL_WINDOWEVENT_FOCUS_GAINED: {
         m.kind = MessageKind::Activate;
         m.minimized = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
-        m.otherIsOurs = lastFocusLost_ != 0 && lastFocusLost_ != e.windowID && windows_.Find(lastFocusLost_);
+        m.otherIsOurs =
+            lastFocusLost_ != 0 && lastFocusLost_ != e.windowID && windows_.Find(lastFocusLost_);
         lastFocusLost_ = 0;
         Send(m);
         if (!windows_.FocusGained(window)) {
@@ -417,9 +420,7 @@ private:
 
 }  // namespace
 
-int MonotonicMilliClock() {
-  return int(std::uint32_t(std::uint64_t(MonotonicNanos()) / 1000000u));
-}
+int MonotonicMilliClock() { return int(std::uint32_t(std::uint64_t(MonotonicNanos()) / 1000000u)); }
 
 std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
 

@@ -9,7 +9,9 @@
 namespace engine::host {
 namespace {
 
-int Id(const PcKey& key) { return (key.key & 0xFF) | (key.scan & 0x7F) << 8 | (key.extended ? 1 << 15 : 0); }
+int Id(const PcKey& key) {
+  return (key.key & 0xFF) | (key.scan & 0x7F) << 8 | (key.extended ? 1 << 15 : 0);
+}
 
 }  // namespace
 

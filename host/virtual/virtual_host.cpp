@@ -59,17 +59,21 @@ VirtualScript ParseVirtualScript(const std::string& text) {
 
     VirtualEvent event;
     event.line = lineNumber;
-    if (!ParseInt(words[0], &event.time)) Refuse(lineNumber, "time " + Quoted(words[0]) + " is not a whole number of milliseconds");
+    if (!ParseInt(words[0], &event.time))
+      Refuse(lineNumber, "time " + Quoted(words[0]) + " is not a whole number of milliseconds");
     if (haveTime && event.time < lastTime) {
-      Refuse(lineNumber, "time " + std::to_string(event.time) + " is before the previous event's time " + std::to_string(lastTime));
+      Refuse(lineNumber, "time " + std::to_string(event.time) +
+                             " is before the previous event's time " + std::to_string(lastTime));
     }
     if (words.size() < 2) Refuse(lineNumber, "an event must follow the time");
     const std::string& name = words[1];
     const bool isKey = name == "down" || name == "up" || name == "press";
     if (isKey) {
       if (words.size() < 3) Refuse(lineNumber, Quoted(name) + " needs a key code");
-      if (!ParseInt(words[2], &event.code)) Refuse(lineNumber, "key code " + Quoted(words[2]) + " is not a whole number");
-      if (event.code < 1 || event.code > 255) Refuse(lineNumber, "key code " + std::to_string(event.code) + " is outside 1..255");
+      if (!ParseInt(words[2], &event.code))
+        Refuse(lineNumber, "key code " + Quoted(words[2]) + " is not a whole number");
+      if (event.code < 1 || event.code > 255)
+        Refuse(lineNumber, "key code " + std::to_string(event.code) + " is outside 1..255");
     } else if (name == "close") {
       event.kind = VirtualEvent::Kind::Close;
     } else if (name == "suspend") {
@@ -80,7 +84,8 @@ VirtualScript ParseVirtualScript(const std::string& text) {
       Refuse(lineNumber, "unknown event " + Quoted(name));
     }
     const size_t expected = isKey ? 3 : 2;
-    if (words.size() > expected) Refuse(lineNumber, "unexpected " + Quoted(words[expected]) + " after the event");
+    if (words.size() > expected)
+      Refuse(lineNumber, "unexpected " + Quoted(words[expected]) + " after the event");
 
     haveTime = true;
     lastTime = event.time;
@@ -97,7 +102,9 @@ VirtualScript ParseVirtualScript(const std::string& text) {
 VirtualScript LoadVirtualScript(const std::string& path) {
   // C streams, because they tell a read that failed (a directory, an I/O
   // error) from the end of the file; iostreams report both as the end.
-  const auto cannotRead = [&path] { return RuntimeError(path + ": cannot be read (" + std::strerror(errno) + ")"); };
+  const auto cannotRead = [&path] {
+    return RuntimeError(path + ": cannot be read (" + std::strerror(errno) + ")");
+  };
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) throw cannotRead();
   std::string text;
@@ -241,7 +248,9 @@ void VirtualHost::SwapBuffers(Window* window) { state_->windows->SwapBuffers(win
 std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows->DisplayModes(); }
 void VirtualHost::MoveMouse(int, int) {}  // there is no pointer to move
 
-void VirtualHost::SetMessageHandler(MessageHandler handler) { state_->handler = std::move(handler); }
+void VirtualHost::SetMessageHandler(MessageHandler handler) {
+  state_->handler = std::move(handler);
+}
 
 void VirtualHost::Pump() {
   ThrowIfStopRequested();
@@ -260,7 +269,8 @@ void VirtualHost::Pump() {
     std::int64_t postedAt = kNever;
     {
       std::lock_guard lock(s.postedMutex);
-      if (!s.posted.empty() && s.posted.front().sequence < postedBefore) postedAt = s.posted.front().time;
+      if (!s.posted.empty() && s.posted.front().sequence < postedBefore)
+        postedAt = s.posted.front().time;
     }
     if (eventAt > now) eventAt = kNever;
     if (tickAt > now) tickAt = kNever;

@@ -49,10 +49,10 @@ namespace engine::host {
 
 struct VirtualEvent {
   enum class Kind { Down, Up, Close, Suspend, Resume };
-  int time = 0;   // virtual clock value
+  int time = 0;  // virtual clock value
   Kind kind = Kind::Down;
-  int code = 0;   // Down/Up: virtual-key code 1..255
-  int line = 0;   // where it came from in the script text
+  int code = 0;  // Down/Up: virtual-key code 1..255
+  int line = 0;  // where it came from in the script text
 };
 
 // Events in delivery order (a press is a Down and an Up at the same time).
@@ -121,12 +121,12 @@ public:
   void StopPeriodicTimer(int id) override;
 
   // --- for tests and tools ---
-  int Clock() const;                  // the virtual clock (= MilliClock())
-  std::int64_t Elapsed() const;       // virtual ms since the start (never wraps)
-  int EventsDelivered() const;        // scripted events handed out so far
-  int EventsLeft() const;             // scripted events still to come
+  int Clock() const;                    // the virtual clock (= MilliClock())
+  std::int64_t Elapsed() const;         // virtual ms since the start (never wraps)
+  int EventsDelivered() const;          // scripted events handed out so far
+  int EventsLeft() const;               // scripted events still to come
   std::int64_t TicksDelivered() const;  // timer ticks handed out so far
-  std::int64_t Waits() const;         // WaitAndPump calls so far
+  std::int64_t Waits() const;           // WaitAndPump calls so far
   int WindowsOpen() const;
 
 private:

@@ -1,9 +1,8 @@
 // The keys the virtual host sends for scripted key codes, in the Windows
 // build: the sided shift, control and alt keys by their PC scan codes, other
 // keys as the keyboard layout maps them.
-#include "host/win32/win32_api.h"
-
 #include "host/pc_keyboard.h"
+#include "host/win32/win32_api.h"
 
 namespace engine::host {
 

@@ -2,15 +2,13 @@
 // nothing handles (access violations, divisions by zero, ...: a message box
 // naming the exception, then the program-exit handlers, then the end of the
 // process), the program's paths and the working directory.
-#include "host/win32/win32_api.h"
-
-#include "host/process.h"
-#include "host/win32/win32_host.h"
-
 #include <atomic>
 #include <vector>
 
 #include "base/exit_handlers.h"
+#include "host/process.h"
+#include "host/win32/win32_api.h"
+#include "host/win32/win32_host.h"
 
 namespace engine::host {
 
@@ -84,7 +82,8 @@ std::string ForwardSlashes(std::string path) {
 std::string ExecutableFilePath() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return "";
     if (length < buffer.size()) return ForwardSlashes(std::string(buffer.data(), length));
     buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer

@@ -1,13 +1,12 @@
 // Stop signals on Windows: Ctrl+C and Ctrl+Break count as SIGINT, closing the
 // console as SIGTERM. The system runs the console handler on a thread of its
 // own, so the handler records the signal and wakes the waiter itself.
-#include "host/win32/win32_api.h"
-
 #include <csignal>
 #include <mutex>
 
 #include "host/stop_request.h"
 #include "host/stop_signals.h"
+#include "host/win32/win32_api.h"
 
 namespace engine::host {
 namespace {
@@ -42,8 +41,10 @@ void InstallStopSignals() {
 
 void SleepUnlessStopped(int ms) {
   if (ms <= 0) return;
-  if (arrived) WaitForSingleObject(arrived, static_cast<DWORD>(ms));
-  else Sleep(static_cast<DWORD>(ms));
+  if (arrived)
+    WaitForSingleObject(arrived, static_cast<DWORD>(ms));
+  else
+    Sleep(static_cast<DWORD>(ms));
 }
 
 void ResetStopSignalsForTests() {

@@ -8,7 +8,6 @@
 // unwind through those system frames, so the callbacks catch what the display
 // layer throws, keep the first error, and the call that entered the system
 // rethrows it once the system has returned.
-#include "host/win32/win32_api.h"
 #include "host/win32/win32_host.h"
 
 #include <GL/gl.h>
@@ -22,6 +21,7 @@
 #include "base/error.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
+#include "host/win32/win32_api.h"
 
 namespace engine::host {
 namespace {
@@ -67,7 +67,7 @@ struct Win32State {
   HWND modeOwner = nullptr;          // the window that changed the display mode
   GLContext* opening = nullptr;      // the record whose window is being shown
   MessageHandler handler;
-  std::exception_ptr pending;        // first error thrown inside a callback
+  std::exception_ptr pending;  // first error thrown inside a callback
   std::map<UINT, std::function<void(int)>> timers;
 };
 
@@ -126,11 +126,10 @@ void CALLBACK TimerCallback(UINT id, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
       if (!state) return;
       auto found = state->timers.find(id);
       if (found == state->timers.end()) return;  // stopped after this tick was posted
-      auto tick = found->second;  // the tick may stop its own timer
+      auto tick = found->second;                 // the tick may stop its own timer
       tick(static_cast<int>(id));
     });
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 // Wakes a blocking wait after a stop signal (called on the signal's thread).
@@ -187,19 +186,18 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
   message.window = HandleOf(context);
   switch (msg) {
     case WM_ACTIVATE:
-      message.kind = LOWORD(wParam) == WA_INACTIVE ? MessageKind::Deactivate : MessageKind::Activate;
+      message.kind =
+          LOWORD(wParam) == WA_INACTIVE ? MessageKind::Deactivate : MessageKind::Activate;
       message.minimized = IsIconic(window) != 0;
       message.otherIsOurs = BelongsToThisProcess(reinterpret_cast<HWND>(lParam));
       break;
-    case WM_CLOSE:
-      message.kind = MessageKind::Close;
-      break;
+    case WM_CLOSE: message.kind = MessageKind::Close; break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (wParam < 1 || wParam > 255) return;
-      message.kind = msg == WM_KEYDOWN     ? MessageKind::KeyDown
+      message.kind = msg == WM_KEYDOWN      ? MessageKind::KeyDown
                      : msg == WM_SYSKEYDOWN ? MessageKind::SysKeyDown
                      : msg == WM_KEYUP      ? MessageKind::KeyUp
                                             : MessageKind::SysKeyUp;
@@ -228,8 +226,10 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
       message.x = static_cast<short>(LOWORD(lParam));
       message.y = static_cast<short>(HIWORD(lParam));
       // A button held keeps the pointer's messages coming to this window.
-      if (down) SetCapture(window);
-      else ReleaseCapture();
+      if (down)
+        SetCapture(window);
+      else
+        ReleaseCapture();
       break;
     }
     case WM_MOUSEMOVE: {
@@ -260,8 +260,7 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
       message.y = point.y;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   HandOver(message);
 }
@@ -321,8 +320,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lP
     case WM_PAINT:
       ValidateRect(window, nullptr);  // frames are drawn by the program, not on request
       return 0;
-    case WM_CLOSE:
-      return 0;  // the request went to the program; the window stays
+    case WM_CLOSE: return 0;  // the request went to the program; the window stays
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) break;  // Alt+F4 becomes WM_CLOSE
       return 0;                    // no system menu from Alt or F10
@@ -331,15 +329,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lP
       if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) return 1;
       break;
     }
-    case WM_SETFOCUS:
-      Guarded([&] { SwitchDisplayMode(context); });
-      return 0;
+    case WM_SETFOCUS: Guarded([&] { SwitchDisplayMode(context); }); return 0;
     case WM_KILLFOCUS:
-    case WM_DESTROY:
-      Guarded([&] { RestoreDisplayMode(window); });
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: Guarded([&] { RestoreDisplayMode(window); }); return 0;
+    default: break;
   }
   return DefaultProcedure(window, msg, wParam, lParam);
 }
@@ -363,8 +356,8 @@ bool TakenByDialog(MSG& message) {
 
 std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   return wide;
@@ -423,11 +416,10 @@ public:
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     HWND window =
-        state_.wide
-            ? CreateWindowExW(0, ClassNameW, Widen(request.title).c_str(), style, rect.left,
-                              rect.top, width, height, nullptr, nullptr, instance, nullptr)
-            : CreateWindowExA(0, ClassNameA, request.title.c_str(), style, rect.left, rect.top,
-                              width, height, nullptr, nullptr, instance, nullptr);
+        state_.wide ? CreateWindowExW(0, ClassNameW, Widen(request.title).c_str(), style, rect.left,
+                                      rect.top, width, height, nullptr, nullptr, instance, nullptr)
+                    : CreateWindowExA(0, ClassNameA, request.title.c_str(), style, rect.left,
+                                      rect.top, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) return Fail(error, "could not create the window");
 
     RECT client{};
@@ -508,8 +500,10 @@ public:
   void MakeCurrent(Window* window) override {
     GLContext* context = ContextOf(window);
     if (context == state_.current) return;
-    if (context) wglMakeCurrent(context->dc, context->gl);
-    else wglMakeCurrent(nullptr, nullptr);
+    if (context)
+      wglMakeCurrent(context->dc, context->gl);
+    else
+      wglMakeCurrent(nullptr, nullptr);
     state_.current = context;
   }
 
@@ -553,8 +547,10 @@ public:
       RethrowPending();  // from a posted call the hook ran
       if (!TakenByDialog(message)) {
         TranslateMessage(&message);
-        if (wide) DispatchMessageW(&message);
-        else DispatchMessageA(&message);
+        if (wide)
+          DispatchMessageW(&message);
+        else
+          DispatchMessageA(&message);
       }
       RethrowPending();
       ThrowIfStopRequested();
@@ -575,8 +571,10 @@ public:
   void DelayMillis(int ms) override {
     ThrowIfStopRequested();
     if (ms < 0) return;
-    if (ms == 0) Sleep(0);  // gives up the rest of the time slice
-    else SleepUnlessStopped(ms);
+    if (ms == 0)
+      Sleep(0);  // gives up the rest of the time slice
+    else
+      SleepUnlessStopped(ms);
     ThrowIfStopRequested();
   }
 

@@ -49,7 +49,8 @@ void PrintPolledKeys() {
   static int queries = 0;
   const int shiftDown = engine::IsKeyDown(160), shiftHits = engine::KeyHitCount(160);
   const int rightDown = engine::IsKeyDown(39), rightHits = engine::KeyHitCount(39);
-  std::printf("Polled %d 160=%d/%d 39=%d/%d\n", ++queries, shiftDown, shiftHits, rightDown, rightHits);
+  std::printf("Polled %d 160=%d/%d 39=%d/%d\n", ++queries, shiftDown, shiftHits, rightDown,
+              rightHits);
 }
 
 void Print(const Message& m) {
@@ -58,13 +59,14 @@ void Print(const Message& m) {
     case MessageKind::KeyUp:
     case MessageKind::SysKeyDown:
     case MessageKind::SysKeyUp:
-      std::printf("%s %d scan=%d ext=%d repeat=%d\n", KindName(m.kind), m.key, m.scan, m.extended ? 1 : 0,
-                  m.repeat ? 1 : 0);
+      std::printf("%s %d scan=%d ext=%d repeat=%d\n", KindName(m.kind), m.key, m.scan,
+                  m.extended ? 1 : 0, m.repeat ? 1 : 0);
       break;
     case MessageKind::Char: std::printf("Char %d\n", m.character); break;
     case MessageKind::Activate:
     case MessageKind::Deactivate:
-      std::printf("%s minimized=%d ours=%d\n", KindName(m.kind), m.minimized ? 1 : 0, m.otherIsOurs ? 1 : 0);
+      std::printf("%s minimized=%d ours=%d\n", KindName(m.kind), m.minimized ? 1 : 0,
+                  m.otherIsOurs ? 1 : 0);
       break;
     case MessageKind::MouseDown:
     case MessageKind::MouseUp:

@@ -1,11 +1,10 @@
 // spine_app: the smallest whole program on the engine. It opens the 800x600
 // window, clears every frame to white and presents it, paced by the 60 Hz
 // frame timer, until Escape or a close request.
+#include "app/program.h"
 #include "base/error.h"
 #include "display/graphics.h"
-
 #include "display/polled_input.h"
-#include "app/program.h"
 #include "display/timer.h"
 #include "draw/flat2d.h"
 

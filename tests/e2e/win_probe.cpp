@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
+#include "display/app_values.h"
+#include "display/clock.h"
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/clock.h"
 #include "display/polled_input.h"
-#include "app/program.h"
-#include "display/app_values.h"
 #include "display/system.h"
 #include "display/timer.h"
 #include "host/process.h"
@@ -50,8 +50,7 @@ ObjectRef PrintEvent(int, const ObjectRef& data, const ObjectRef&) {
     case engine::EventKeyRepeat:
       Say(TEvent::DescriptionForId(event->id) + " " + std::to_string(event->data));
       break;
-    default:
-      break;
+    default: break;
   }
   return data;
 }
@@ -143,12 +142,19 @@ void Paths() {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   return engine::RunProgram(argc, argv, [&] {
-    if (mode == "events") Events();
-    else if (mode == "timer") Timer();
-    else if (mode == "error") throw engine::RuntimeError("Probe error: nothing caught this");
-    else if (mode == "crash") Crash();
-    else if (mode == "fullscreen") FullScreen();
-    else if (mode == "paths") Paths();
-    else throw engine::RuntimeError("usage: win_probe events|timer|error|crash|paths");
+    if (mode == "events")
+      Events();
+    else if (mode == "timer")
+      Timer();
+    else if (mode == "error")
+      throw engine::RuntimeError("Probe error: nothing caught this");
+    else if (mode == "crash")
+      Crash();
+    else if (mode == "fullscreen")
+      FullScreen();
+    else if (mode == "paths")
+      Paths();
+    else
+      throw engine::RuntimeError("usage: win_probe events|timer|error|crash|paths");
   });
 }

@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
-  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
-  auto sendEvent = reinterpret_cast<Status (*)(Display*, ::Window, Bool, long, XEvent*)>(dlsym(xlib, "XSendEvent"));
+  auto internAtom =
+      reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
+  auto sendEvent = reinterpret_cast<Status (*)(Display*, ::Window, Bool, long, XEvent*)>(
+      dlsym(xlib, "XSendEvent"));
   auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
   auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XCloseDisplay"));
   if (!openDisplay || !internAtom || !sendEvent || !flush || !closeDisplay) {

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   }
   auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
   auto stringToKeysym = reinterpret_cast<KeySym (*)(const char*)>(dlsym(xlib, "XStringToKeysym"));
-  auto keysymToKeycode = reinterpret_cast<KeyCode (*)(Display*, KeySym)>(dlsym(xlib, "XKeysymToKeycode"));
+  auto keysymToKeycode =
+      reinterpret_cast<KeyCode (*)(Display*, KeySym)>(dlsym(xlib, "XKeysymToKeycode"));
   auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
   auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XCloseDisplay"));
   auto fakeKey = reinterpret_cast<int (*)(Display*, unsigned, Bool, unsigned long)>(

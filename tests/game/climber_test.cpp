@@ -140,9 +140,7 @@ TEST(Climber, ARoundItsGameOverScreenAndTheNextRound) {
         lostHeight = (600 - g.ViewBottom) / 10;
         stage = Stage::BelowIt;
         break;
-      case Stage::BelowIt:
-        ADD_FAILURE() << "a play frame came before the game-over screen";
-        break;
+      case Stage::BelowIt: ADD_FAILURE() << "a play frame came before the game-over screen"; break;
       case Stage::Over:
         EXPECT_GE(overPasses, 10);
         stage = Stage::NextRound;

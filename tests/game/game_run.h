@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
+#include "display/clock.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/clock.h"
-#include "app/program.h"
 #include "draw/font.h"
 #include "game/climber.h"
 #include "game/state.h"

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
 #include "base/exit_handlers.h"
+#include "display/clock.h"
 #include "display/events.h"
 #include "display/gl_graphics.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-#include "display/clock.h"
 #include "display/polled_input.h"
-#include "app/program.h"
 #include "draw/flat2d.h"
 #include "draw/gl/gl_flat2d_driver.h"
 #include "host/virtual/virtual_host.h"
@@ -38,8 +38,8 @@ public:
   std::vector<int> swapIntervals;  // the interval in force at each swap
   std::vector<int> delays;
   std::vector<std::pair<int, int>> mouseMoves;
-  std::string refusal;        // when set, OpenWindow fails with it
-  bool throwOnOpen = false;   // OpenWindow raises the display-mode error
+  std::string refusal;       // when set, OpenWindow fails with it
+  bool throwOnOpen = false;  // OpenWindow raises the display-mode error
   host::MessageHandler handler;
 
   host::Window* OpenWindow(const host::WindowRequest& request, std::string* error) override {
@@ -58,7 +58,9 @@ public:
     log.push_back("close");
     inner_->CloseWindow(w);
   }
-  void ClientSize(host::Window* w, int* width, int* height) override { inner_->ClientSize(w, width, height); }
+  void ClientSize(host::Window* w, int* width, int* height) override {
+    inner_->ClientSize(w, width, height);
+  }
   void MakeCurrent(host::Window* w) override { inner_->MakeCurrent(w); }
   void SetSwapInterval(int interval) override {
     interval_ = interval;

@@ -92,7 +92,8 @@ TEST_F(Flat2DGL, ClearObeysTheViewport) {
   EXPECT_TRUE(Enabled(GL_SCISSOR_TEST));
   GLint box[4] = {};
   glGetIntegerv(GL_SCISSOR_BOX, box);
-  EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}), (std::vector<int>{10, 530, 100, 50}));
+  EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}),
+            (std::vector<int>{10, 530, 100, 50}));
   DrawRect(0, 0, 800, 600);
   EXPECT_EQ(CountLit(0, 0, 800, 600), 100 * 50);
   EXPECT_EQ(Pixel(10, 20), kWhite);
@@ -256,9 +257,9 @@ TEST_F(Flat2DGL, PolygonsAreRelativeToTheOriginAndNeedThreeWholePoints) {
   EXPECT_EQ(CountLit(0, 0, 64, 64), 45);
 
   Cls();
-  DrawPoly(std::vector<float>{0, 0, 10, 0, 0});              // 5 floats
-  DrawPoly(std::vector<float>{0, 0, 10, 0, 0, 10, 5});        // odd
-  DrawPoly(std::vector<float>{0, 0, 10});                    // too few
+  DrawPoly(std::vector<float>{0, 0, 10, 0, 0});         // 5 floats
+  DrawPoly(std::vector<float>{0, 0, 10, 0, 0, 10, 5});  // odd
+  DrawPoly(std::vector<float>{0, 0, 10});               // too few
   DrawPoly(nullptr, 6);
   EXPECT_EQ(CountLit(0, 0, 800, 600), 0);
 }
@@ -330,7 +331,8 @@ TEST_F(Flat2DGL, EveryBlendModesBytes) {
   const Case cases[] = {
       {BlendAlphaTest, {100, 100, 100}},  // alpha below 0.5: discarded
       {BlendOpaque, {200, 100, 50}},
-      {BlendAlpha, {mix(200 * a + 100 * (1 - a)), mix(100 * a + 100 * (1 - a)), mix(50 * a + 100 * (1 - a))}},
+      {BlendAlpha,
+       {mix(200 * a + 100 * (1 - a)), mix(100 * a + 100 * (1 - a)), mix(50 * a + 100 * (1 - a))}},
       {BlendAdditive, {mix(200 * a + 100), mix(100 * a + 100), mix(50 * a + 100)}},
       {BlendMultiply, {mix(100 * 200 / 255.0), mix(100 * 100 / 255.0), mix(100 * 50 / 255.0)}},
       {9, {200, 100, 50}},  // any other mode is opaque

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/graphics.h"
 #include "app/program.h"
+#include "display/graphics.h"
 #include "draw/flat2d.h"
 #include "draw/gl/gl_flat2d_driver.h"
 

@@ -33,7 +33,8 @@ Window* Open(Host& host) {
 
 TEST(VirtualInput, SidedModifierCodesSurviveTheTripThroughTheDisplay) {
   std::string script;
-  for (int code : {160, 161, 162, 163, 164, 165}) script += "10 press " + std::to_string(code) + "\n";
+  for (int code : {160, 161, 162, 163, 164, 165})
+    script += "10 press " + std::to_string(code) + "\n";
   auto host = MakeVirtualHost(0, ParseVirtualScript(script));
   Window* window = Open(*host);
   Recorder recorder;
@@ -56,16 +57,16 @@ TEST(VirtualInput, SidedModifierCodesSurviveTheTripThroughTheDisplay) {
 }
 
 TEST(VirtualInput, KeysRepeatsSystemKeysAndModifiers) {
-  auto host = MakeVirtualHost(0, ParseVirtualScript(
-                                     "0 down 39\n"
-                                     "5 down 39\n"     // held: an auto-repeat
-                                     "10 up 39\n"
-                                     "20 down 160\n"
-                                     "30 down 164\n"   // Alt: a system key
-                                     "30 press 82\n"   // R with Alt held: a system key
-                                     "40 up 164\n"
-                                     "50 up 160\n"
-                                     "60 press 121\n"));  // F10 alone: a system key
+  auto host =
+      MakeVirtualHost(0, ParseVirtualScript("0 down 39\n"
+                                            "5 down 39\n"  // held: an auto-repeat
+                                            "10 up 39\n"
+                                            "20 down 160\n"
+                                            "30 down 164\n"  // Alt: a system key
+                                            "30 press 82\n"  // R with Alt held: a system key
+                                            "40 up 164\n"
+                                            "50 up 160\n"
+                                            "60 press 121\n"));  // F10 alone: a system key
   Window* window = Open(*host);
   Recorder recorder;
   host->SetMessageHandler(recorder.Handler());
@@ -103,12 +104,11 @@ TEST(VirtualInput, KeysRepeatsSystemKeysAndModifiers) {
 }
 
 TEST(VirtualInput, WindowEventsGoToTheNewestOpenWindow) {
-  auto host = MakeVirtualHost(0, ParseVirtualScript(
-                                     "10 suspend\n"
-                                     "20 resume\n"
-                                     "30 close\n"
-                                     "40 close\n"
-                                     "50 press 27\n"));
+  auto host = MakeVirtualHost(0, ParseVirtualScript("10 suspend\n"
+                                                    "20 resume\n"
+                                                    "30 close\n"
+                                                    "40 close\n"
+                                                    "50 press 27\n"));
   Recorder recorder;
   host->SetMessageHandler(recorder.Handler());
   Window* first = Open(*host);

@@ -31,7 +31,8 @@ PixmapRef Pattern(int w, int h) {
 
 Rgb PixmapRgb(const PixmapRef& p, int x, int y) {
   const auto v = static_cast<uint32_t>(p->ReadPixel(x, y));
-  return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+  return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255),
+          static_cast<int>(v & 255)};
 }
 
 std::shared_ptr<TGLImageFrame> GLFrame(const ImageRef& image) {
@@ -50,7 +51,8 @@ TEST_F(ImageGL, GrabbedPixmapsAreTopRowFirstRgbaAndDrawnPixmapsLandWhereAsked) {
   EXPECT_EQ(p->format, PixelFormatRGBA8888);
   EXPECT_EQ(p->pitch, 300 * 4);
   for (int y = 0; y < 300; y += 7)
-    for (int x = 0; x < 300; x += 5) ASSERT_EQ(PixmapRgb(p, x, y), PatternAt(x, y)) << x << "," << y;
+    for (int x = 0; x < 300; x += 5)
+      ASSERT_EQ(PixmapRgb(p, x, y), PatternAt(x, y)) << x << "," << y;
   EXPECT_EQ(Pixel(500, 400), PatternAt(0, 0));
   EXPECT_EQ(Pixel(539, 429), PatternAt(39, 29));
   EXPECT_EQ(Pixel(540, 430), kBlack);
@@ -129,7 +131,9 @@ TEST_F(ImageGL, GrabbedImageGetsAPaddedPowerOfTwoTexture) {
 }
 
 TEST_F(ImageGL, TextureSizes) {
-  struct Case { int w, h, tw, th; };
+  struct Case {
+    int w, h, tw, th;
+  };
   for (const Case c : {Case{300, 300, 512, 512}, Case{100, 600, 128, 1024}, Case{8, 16, 8, 16},
                        Case{1, 1, 1, 1}, Case{257, 3, 512, 4}}) {
     auto img = LoadImage(Pattern(c.w, c.h), 0);
@@ -166,7 +170,8 @@ TEST_F(ImageGL, TextureSizes) {
 TEST_F(ImageGL, MipmappedImagesUploadEveryHalvedLevel) {
   auto checker = TPixmap::Create(4, 4, PixelFormatRGBA8888, 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) checker->WritePixel(x, y, (x + y) % 2 ? -1 : static_cast<int>(0xFF000000));
+    for (int x = 0; x < 4; ++x)
+      checker->WritePixel(x, y, (x + y) % 2 ? -1 : static_cast<int>(0xFF000000));
   auto img = LoadImage(checker, ImageFlagFilter | ImageFlagMipmap);
   DrawImage(img, 0, 0, 0);
   auto f = GLFrame(img);
@@ -211,7 +216,10 @@ TEST_F(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
   strip->Window(0, 0, 1, 600)->ClearPixels(static_cast<int>(0xFFFF0000));
   auto img = LoadImage(strip, 0);
 
-  struct Case { float x; int redAt; };
+  struct Case {
+    float x;
+    int redAt;
+  };
   for (const Case c : {Case{0, 0}, Case{30, 30}, Case{-200, 0}, Case{-1, 99}}) {
     glClear(GL_COLOR_BUFFER_BIT);
     DrawImageTiled(img, c.x, 0, 0);

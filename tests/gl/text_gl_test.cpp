@@ -83,7 +83,8 @@ TEST_F(TextGL, HandleAndRotationMoveTheText) {
     for (int row = 0; row < 16; ++row)
       for (int col = 0; col < 8; ++col) {
         const int sx = 16 - row - 1, sy = 8 * g + col;
-        ASSERT_EQ(px[static_cast<size_t>(sy) * 16 + sx], GlyphBit("AB"[g], col, row) ? kWhite : kBlack)
+        ASSERT_EQ(px[static_cast<size_t>(sy) * 16 + sx],
+                  GlyphBit("AB"[g], col, row) ? kWhite : kBlack)
             << "glyph " << g << " pixel " << col << "," << row;
       }
 }

@@ -20,10 +20,10 @@ public:
   // --- what the test controls and reads -----------------------------------
   int clock = 1000;
   bool refuseTimers = false;
-  int pumps = 0;          // pumps, blocking or not
-  int waits = 0;          // WaitAndPump calls
+  int pumps = 0;  // pumps, blocking or not
+  int waits = 0;  // WaitAndPump calls
   int raisedResolution = 0, restoredResolution = 0;
-  int delayed = 0;        // DelayMillis calls that reached the host
+  int delayed = 0;  // DelayMillis calls that reached the host
   std::function<void(int x, int y)> onMoveMouse;
 
   // Queues a message for the next pump (as if the window system sent it).

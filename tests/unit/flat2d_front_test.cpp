@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/graphics.h"
 #include "app/program.h"
+#include "display/graphics.h"
 #include "draw/flat2d.h"
 #include "unit/fake_host.h"
 
@@ -59,9 +59,10 @@ public:
 
   std::vector<TGraphicsMode> GraphicsModes() override { return modes; }
   std::shared_ptr<TGraphics> AttachGraphics(long long, int) override { return nullptr; }
-  std::shared_ptr<TGraphics> CreateGraphics(int w, int h, int depth, int hertz, int flags) override {
-    Note("CreateGraphics " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(depth) +
-         " " + std::to_string(hertz) + " " + std::to_string(flags));
+  std::shared_ptr<TGraphics> CreateGraphics(int w, int h, int depth, int hertz,
+                                            int flags) override {
+    Note("CreateGraphics " + std::to_string(w) + " " + std::to_string(h) + " " +
+         std::to_string(depth) + " " + std::to_string(hertz) + " " + std::to_string(flags));
     lastGraphics = std::make_shared<FakeGraphics>(this, w, h, flags);
     return TFlat2DGraphics::Create(lastGraphics, this);
   }
@@ -97,8 +98,8 @@ public:
     return 0;
   }
   int SetViewport(int x, int y, int w, int h) override {
-    Note("SetViewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-         std::to_string(h));
+    Note("SetViewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+         " " + std::to_string(h));
     return 0;
   }
   int SetTransform(float ix, float iy, float jx, float jy) override {
@@ -130,7 +131,8 @@ public:
     return 0;
   }
   int DrawPoly(const float*, int count, float hx, float hy, float ox, float oy) override {
-    Note("DrawPoly " + std::to_string(count) + " " + Num(hx) + " " + Num(hy) + " " + Num(ox) + " " + Num(oy));
+    Note("DrawPoly " + std::to_string(count) + " " + Num(hx) + " " + Num(hy) + " " + Num(ox) + " " +
+         Num(oy));
     return 0;
   }
   int DrawPixmap(const PixmapRef&, int, int) override { return 0; }
@@ -213,11 +215,12 @@ TEST_F(FrontEnd, OpeningReplaysTheStateInOrderAndClearsBothBuffersOnce) {
   SelectGraphicsDriver(&driver_, GraphicsBackBuffer);
   auto g = OpenGraphics(800, 600, 0, 0, 0);
   ASSERT_TRUE(g);
-  EXPECT_EQ(driver_.log, (std::vector<std::string>{
-                             "CreateGraphics 800 600 0 0 2", "SetGraphics", "SetResolution 800 600",
-                             "SetBlend 1", "SetColor 255 255 255", "SetAlpha 1", "SetClsColor 0 0 0",
-                             "SetLineWidth 1", "SetTransform 1 0 0 1", "SetTransform 1 0 0 1",
-                             "SetViewport 0 0 800 600", "Cls", "Flip 0", "Cls", "Flip 0"}));
+  EXPECT_EQ(driver_.log,
+            (std::vector<std::string>{
+                "CreateGraphics 800 600 0 0 2", "SetGraphics", "SetResolution 800 600",
+                "SetBlend 1", "SetColor 255 255 255", "SetAlpha 1", "SetClsColor 0 0 0",
+                "SetLineWidth 1", "SetTransform 1 0 0 1", "SetTransform 1 0 0 1",
+                "SetViewport 0 0 800 600", "Cls", "Flip 0", "Cls", "Flip 0"}));
 
   // Whatever was set is replayed as it stands, in the same order, without
   // clearing again.
@@ -232,10 +235,11 @@ TEST_F(FrontEnd, OpeningReplaysTheStateInOrderAndClearsBothBuffersOnce) {
   SetHandle(7, 8);
   driver_.log.clear();
   MakeGraphicsCurrent(g);
-  EXPECT_EQ(driver_.log, (std::vector<std::string>{
-                             "SetGraphics", "SetResolution 800 600", "SetBlend 3", "SetColor 1 2 3",
-                             "SetAlpha 0.25", "SetClsColor 9 8 7", "SetLineWidth 2", "SetTransform 2 0 0 3",
-                             "SetTransform 2 0 0 3", "SetViewport 10 20 30 40"}));
+  EXPECT_EQ(driver_.log,
+            (std::vector<std::string>{"SetGraphics", "SetResolution 800 600", "SetBlend 3",
+                                      "SetColor 1 2 3", "SetAlpha 0.25", "SetClsColor 9 8 7",
+                                      "SetLineWidth 2", "SetTransform 2 0 0 3",
+                                      "SetTransform 2 0 0 3", "SetViewport 10 20 30 40"}));
   float x = 0, y = 0;
   GetOrigin(&x, &y);
   EXPECT_EQ(x, 5.0f);
@@ -256,14 +260,15 @@ TEST_F(FrontEnd, OpeningReplaysTheStateInOrderAndClearsBothBuffersOnce) {
 
 TEST_F(FrontEnd, TheViewportIsConvertedToDevicePixelsRoundingDown) {
   Open();
-  SetViewport(10, 20, 30, 40);  // virtual resolution = display: unchanged
+  SetViewport(10, 20, 30, 40);     // virtual resolution = display: unchanged
   SetVirtualResolution(400, 300);  // two device pixels per virtual pixel
   SetViewport(10, 20, 101, 51);
   SetVirtualResolution(300, 225);  // 0.375 virtual pixels per device pixel
   SetViewport(-1, 1, 2, 2);
-  EXPECT_EQ(driver_.log, (std::vector<std::string>{"SetViewport 10 20 30 40", "SetResolution 400 300",
-                                                   "SetViewport 20 40 202 102", "SetResolution 300 225",
-                                                   "SetViewport -3 2 5 6"}));
+  EXPECT_EQ(driver_.log,
+            (std::vector<std::string>{"SetViewport 10 20 30 40", "SetResolution 400 300",
+                                      "SetViewport 20 40 202 102", "SetResolution 300 225",
+                                      "SetViewport -3 2 5 6"}));
   int x = 0, y = 0, w = 0, h = 0;
   GetViewport(&x, &y, &w, &h);
   EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{-1, 1, 2, 2}));  // kept as given
@@ -283,10 +288,11 @@ TEST_F(FrontEnd, DrawingCallsHandTheDriverHandleOriginAndShape) {
   DrawLine(1, 2, 11, 2, 0);
   // The last pixel is the far end placed through the transform.
   DrawLine(1, 2, 11, 2, 1);
-  EXPECT_EQ(driver_.log, (std::vector<std::string>{
-                             "Plot 101 52", "DrawRect -10 -10 10 20 101 52", "DrawOval -10 -10 10 20 101 52",
-                             "DrawPoly 6 -10 -10 100 50", "DrawLine -10 -10 0 -10 101 52",
-                             "DrawLine -10 -10 0 -10 101 52", "Plot 101 22"}));
+  EXPECT_EQ(driver_.log,
+            (std::vector<std::string>{"Plot 101 52", "DrawRect -10 -10 10 20 101 52",
+                                      "DrawOval -10 -10 10 20 101 52", "DrawPoly 6 -10 -10 100 50",
+                                      "DrawLine -10 -10 0 -10 101 52",
+                                      "DrawLine -10 -10 0 -10 101 52", "Plot 101 22"}));
 }
 
 TEST_F(FrontEnd, SelectingADriverReleasesTheOldTargetAndItsModes) {

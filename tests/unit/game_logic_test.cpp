@@ -9,19 +9,19 @@
 #include <tuple>
 #include <vector>
 
-#include "display/events.h"
+#include "app/program.h"
 #include "base/math.h"
 #include "base/random.h"
+#include "display/events.h"
 #include "display/polled_input.h"
-#include "app/program.h"
 #include "draw/flat2d.h"
 #include "game/blossoms.h"
 #include "game/ledges.h"
-#include "testing/null_flat2d_driver.h"
 #include "game/plants.h"
 #include "game/player.h"
 #include "game/state.h"
 #include "game/textures.h"
+#include "testing/null_flat2d_driver.h"
 
 namespace game {
 namespace {
@@ -635,13 +635,13 @@ TEST_F(GameLogic, BrickPixelsAreLitFromTheUpperLeftAndVeinedGreen) {
     std::array<int, 3> rgb;
   };
   const Case cases[] = {
-      {0, 0, 1.0, {198, 198, 198}},   // flat, no vein
-      {0, 0, 0.0, {115, 163, 107}},   // flat, on a vein's line (vein 0.5)
-      {0, 0, -0.3, {164, 184, 161}},  // flat, beside a vein (vein 0.2)
-      {1, 1, 1.0, {306, 306, 306}},   // rising to the right and down: lit head-on
-      {-1, -1, 1.0, {-34, -34, -34}},  // turned away from the light
-      {0.2f, 0, 1.0, {224, 224, 224}},  // lighter where the relief rises to the right
-      {0, 0.2f, 1.0, {224, 224, 224}},  // ... or downwards
+      {0, 0, 1.0, {198, 198, 198}},      // flat, no vein
+      {0, 0, 0.0, {115, 163, 107}},      // flat, on a vein's line (vein 0.5)
+      {0, 0, -0.3, {164, 184, 161}},     // flat, beside a vein (vein 0.2)
+      {1, 1, 1.0, {306, 306, 306}},      // rising to the right and down: lit head-on
+      {-1, -1, 1.0, {-34, -34, -34}},    // turned away from the light
+      {0.2f, 0, 1.0, {224, 224, 224}},   // lighter where the relief rises to the right
+      {0, 0.2f, 1.0, {224, 224, 224}},   // ... or downwards
       {-0.2f, 0, 1.0, {166, 166, 166}},  // darker where it falls
   };
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // order, data threaded through the functions, removal by (function, context),
 // ids outside the 256 chains, the 257th id, and changes made to a chain by its
 // own functions while it runs.
+#include "display/hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "base/error.h"
-#include "display/hooks.h"
 
 namespace engine {
 namespace {
@@ -96,8 +97,8 @@ TEST_F(HooksTest, RemoveUnlinksTheFirstNodeMatchingFunctionAndContext) {
   auto other = Add(id, "o", 0);
 
   RemoveHookFunction(id, Record, std::make_shared<Tag>("s"));  // another context: nothing
-  RemoveHookFunction(id, Record, shared);                       // the first of two
-  RemoveHookFunction(id, Append, other);                        // function differs: nothing
+  RemoveHookFunction(id, Record, shared);                      // the first of two
+  RemoveHookFunction(id, Append, other);                       // function differs: nothing
   auto result = std::dynamic_pointer_cast<Trace>(RunHookChain(id, nullptr));
   EXPECT_EQ(g_trace, (std::vector<std::string>{"s", "o"}));
   ASSERT_TRUE(result);
@@ -163,8 +164,7 @@ TEST_F(HooksTest, AChainRunFromInsideItsOwnRunCarriesOn) {
   auto a = Add(id, "a", 1);
   Add(id, "b", 0);
   // a runs the chain again and removes itself inside the inner run.
-  g_actions = {[&] { RunHookChain(id, nullptr); },
-               [&] { RemoveHookFunction(id, Record, a); }};
+  g_actions = {[&] { RunHookChain(id, nullptr); }, [&] { RemoveHookFunction(id, Record, a); }};
   RunHookChain(id, nullptr);
   EXPECT_EQ(g_trace, (std::vector<std::string>{"a", "a", "b", "b"}));
 }

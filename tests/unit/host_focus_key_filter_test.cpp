@@ -15,8 +15,8 @@ struct Key {
   int code, scan;
   bool extended;
 };
-constexpr Key kShiftL{16, 42, false}, kShiftR{16, 54, false}, kControl{17, 29, false}, kRight{39, 77, true},
-    kR{82, 19, false};
+constexpr Key kShiftL{16, 42, false}, kShiftR{16, 54, false}, kControl{17, 29, false},
+    kRight{39, 77, true}, kR{82, 19, false};
 
 // One message of a sequence, or the end of a pump.
 struct Step {
@@ -34,9 +34,13 @@ Message KeyMessage(MessageKind kind, Key key, bool repeat, int modifiers) {
   m.modifiers = modifiers;
   return m;
 }
-Step Down(Key key, int modifiers = 0) { return {KeyMessage(MessageKind::KeyDown, key, false, modifiers)}; }
+Step Down(Key key, int modifiers = 0) {
+  return {KeyMessage(MessageKind::KeyDown, key, false, modifiers)};
+}
 Step Repeat(Key key) { return {KeyMessage(MessageKind::KeyDown, key, true, 0)}; }
-Step Up(Key key, int modifiers = 0) { return {KeyMessage(MessageKind::KeyUp, key, false, modifiers)}; }
+Step Up(Key key, int modifiers = 0) {
+  return {KeyMessage(MessageKind::KeyUp, key, false, modifiers)};
+}
 Step Plain(MessageKind kind, bool ours = false) {
   Message m;
   m.kind = kind;
@@ -52,7 +56,8 @@ const Step kPumpEnd{Message{}, true};
 // `stillSent` can still be sent (no answer at all when null). Per message: n
 // when dropped, else y, or with `modifiers` the message's modifier bits as
 // they leave the filter; | for each end of a pump.
-std::string Filtered(const std::vector<Step>& steps, const std::vector<Key>* stillSent, bool modifiers = false) {
+std::string Filtered(const std::vector<Step>& steps, const std::vector<Key>* stillSent,
+                     bool modifiers = false) {
   FocusKeyFilter::KeysStillSent answer;
   if (stillSent) {
     answer = [stillSent](const PcKey& key) {
@@ -93,8 +98,8 @@ TEST(FocusKeyFilter, DropsWhatThePlatformResendsForKeysHeldAcrossAFocusChange) {
         Repeat(kRight), kPumpEnd, Up(kRight), kPumpEnd, Down(kRight)},
        "y|yy|y|nn|y|y"},
       {"still down at the focus loss",
-       {Down(kRight), Down(kR), kPumpEnd, Lost(), kPumpEnd, Gained(), kPumpEnd, Repeat(kR), Down(kRight),
-        Up(kR), Down(kR), Down(kRight)},
+       {Down(kRight), Down(kR), kPumpEnd, Lost(), kPumpEnd, Gained(), kPumpEnd, Repeat(kR),
+        Down(kRight), Up(kR), Down(kR), Down(kRight)},
        "yy|y|y|nnyyn"},
       {"modifier held at the focus loss, sent again at focus-in",
        {Down(kShiftL), kPumpEnd, Up(kShiftL), Lost(), kPumpEnd, Gained(), Down(kShiftL), kPumpEnd,
@@ -105,8 +110,8 @@ TEST(FocusKeyFilter, DropsWhatThePlatformResendsForKeysHeldAcrossAFocusChange) {
         Down(kShiftR)},
        "y|yn|ynyy"},
       {"keys not held at the change pass, the other shift too",
-       {Down(kShiftL), Down(kR), kPumpEnd, Up(kR), kPumpEnd, Move(), Lost(), kPumpEnd, Gained(), Down(kShiftL),
-        kPumpEnd, Down(kR), Down(kShiftR), Down(kRight), Down(kShiftL)},
+       {Down(kShiftL), Down(kR), kPumpEnd, Up(kR), kPumpEnd, Move(), Lost(), kPumpEnd, Gained(),
+        Down(kShiftL), kPumpEnd, Down(kR), Down(kShiftR), Down(kRight), Down(kShiftL)},
        "yy|y|yy|yn|yyyn"},
       {"modifier held at the focus loss, not sent again at focus-in: released meanwhile",
        {Down(kShiftL), kPumpEnd, Up(kShiftL), Lost(), kPumpEnd, Gained(), kPumpEnd, Down(kShiftL)},
@@ -128,12 +133,14 @@ TEST(FocusKeyFilter, ForgetsKeysTheHostSaysAreNoLongerSent) {
   const std::vector<Key> rStillDown = {kR};
   // Right and R held across; Right released while away, R not: Right's next
   // press and its repeats pass.
-  EXPECT_EQ(Filtered({Down(kRight), Down(kR), kPumpEnd, Lost(), kPumpEnd, Gained(), kPumpEnd, Down(kRight), Repeat(kR),
-                 Repeat(kRight)},
-                &rStillDown),
+  EXPECT_EQ(Filtered({Down(kRight), Down(kR), kPumpEnd, Lost(), kPumpEnd, Gained(), kPumpEnd,
+                      Down(kRight), Repeat(kR), Repeat(kRight)},
+                     &rStillDown),
             "yy|y|y|yny");
   // The same when SDL's key-up at the focus loss came first.
-  EXPECT_EQ(Filtered({Down(kRight), kPumpEnd, Up(kRight), Lost(), kPumpEnd, Gained(), kPumpEnd, Down(kRight)}, &rStillDown),
+  EXPECT_EQ(Filtered({Down(kRight), kPumpEnd, Up(kRight), Lost(), kPumpEnd, Gained(), kPumpEnd,
+                      Down(kRight)},
+                     &rStillDown),
             "y|yy|y|y");
 }
 
@@ -146,19 +153,20 @@ TEST(FocusKeyFilter, LeavesOutTheModifierBitsOfModifiersOnlyHeldOver) {
   const int shift = ModShift, control = ModControl;
   const std::vector<Case> cases = {
       {"shift held over: a press after the return carries no shift",
-       {Down(kShiftL, shift), kPumpEnd, Up(kShiftL), Lost(), Gained(), Down(kShiftL, shift), kPumpEnd,
-        Down(kRight, shift), Up(kRight, shift), Up(kShiftL), Down(kRight)},
+       {Down(kShiftL, shift), kPumpEnd, Up(kShiftL), Lost(), Gained(), Down(kShiftL, shift),
+        kPumpEnd, Down(kRight, shift), Up(kRight, shift), Up(kShiftL), Down(kRight)},
        "1|000n|0000"},
       {"the other shift pressed after the return brings shift back, until it is released",
-       {Down(kShiftL, shift), kPumpEnd, Up(kShiftL), Lost(), Gained(), Down(kShiftL, shift), kPumpEnd,
-        Down(kShiftR, shift), Down(kR, shift), Up(kShiftR, shift), Down(kRight, shift)},
+       {Down(kShiftL, shift), kPumpEnd, Up(kShiftL), Lost(), Gained(), Down(kShiftL, shift),
+        kPumpEnd, Down(kShiftR, shift), Down(kR, shift), Up(kShiftR, shift), Down(kRight, shift)},
        "1|000n|1100"},
       {"only the held-over modifier's bit goes",
-       {Down(kControl, control), kPumpEnd, Up(kControl), Lost(), Gained(), Down(kControl, control), kPumpEnd,
-        Down(kShiftL, shift | control), Down(kR, shift | control)},
+       {Down(kControl, control), kPumpEnd, Up(kControl), Lost(), Gained(), Down(kControl, control),
+        kPumpEnd, Down(kShiftL, shift | control), Down(kR, shift | control)},
        "2|000n|11"},
       {"focus moving between windows of our own: the bits pass as they are",
-       {Down(kShiftL, shift), Down(kR, shift), kPumpEnd, Lost(true), Gained(true), kPumpEnd, Down(kRight, shift)},
+       {Down(kShiftL, shift), Down(kR, shift), kPumpEnd, Lost(true), Gained(true), kPumpEnd,
+        Down(kRight, shift)},
        "11|00|1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Filtered(c.steps, nullptr, true), c.modifiers) << c.name;

@@ -100,9 +100,9 @@ TEST(KeyTable, GivesVirtualKeysScanCodesAndExtendedFlags) {
 TEST(KeyTable, EveryVirtualKeyOfAPcKeyboardIsReachable) {
   std::vector<bool> seen(256, false);
   for (int scancode = 1; scancode < 512; ++scancode) seen[PcKeyForSdl(scancode, 0).key] = true;
-  std::vector<int> wanted = {8, 9, 13, 16, 17, 18, 19, 20, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                             44, 45, 46, 91, 92, 93, 144, 145, 186, 187, 188, 189, 190, 191, 192,
-                             219, 220, 221, 222};
+  std::vector<int> wanted = {8,   9,   13,  16,  17,  18,  19,  20,  27,  32,  33, 34,  35,
+                             36,  37,  38,  39,  40,  44,  45,  46,  91,  92,  93, 144, 145,
+                             186, 187, 188, 189, 190, 191, 192, 219, 220, 221, 222};
   for (int k = 48; k <= 57; ++k) wanted.push_back(k);
   for (int k = 65; k <= 90; ++k) wanted.push_back(k);
   for (int k = 96; k <= 107; ++k) wanted.push_back(k);
@@ -116,10 +116,10 @@ TEST(KeyTable, CodesComeBackAsTheKeysThatSendThem) {
     PcKey expected;
   };
   const std::vector<Case> cases = {
-      {160, {16, 42, false}}, {161, {16, 54, false}}, {162, {17, 29, false}},
-      {163, {17, 29, true}},  {164, {18, 56, false}}, {165, {18, 56, true}},
-      {16, {16, 42, false}},  {17, {17, 29, false}},  {18, {18, 56, false}},
-      {27, {27, 1, false}},   {39, {39, 0x4D, true}}, {82, {82, 0x13, false}},
+      {160, {16, 42, false}},  {161, {16, 54, false}}, {162, {17, 29, false}},
+      {163, {17, 29, true}},   {164, {18, 56, false}}, {165, {18, 56, true}},
+      {16, {16, 42, false}},   {17, {17, 29, false}},  {18, {18, 56, false}},
+      {27, {27, 1, false}},    {39, {39, 0x4D, true}}, {82, {82, 0x13, false}},
       {13, {13, 0x1C, false}},  // the main Enter key, not the keypad's
       {7, {7, 0, false}},       // a code no key sends
   };
@@ -140,15 +140,15 @@ TEST(TypedText, BecomesUtf16CodeUnits) {
   const std::vector<Case> cases = {
       {"a", {0x61}},
       {"R!", {0x52, 0x21}},
-      {"\xC3\xA9", {0xE9}},                      // é
-      {"\xE2\x82\xAC", {0x20AC}},                // €
-      {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},    // an emoji: a surrogate pair
-      {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},    // U+10FFFF
-      {"\xC3", {0xFFFD}},                        // cut short
-      {"\x80x", {0xFFFD, 0x78}},                 // a stray continuation byte
-      {"\xC0\xAF", {0xFFFD}},                    // overlong
-      {"\xED\xA0\x80", {0xFFFD}},                // an encoded surrogate
-      {"\xF4\x90\x80\x80", {0xFFFD}},            // beyond U+10FFFF
+      {"\xC3\xA9", {0xE9}},                    // é
+      {"\xE2\x82\xAC", {0x20AC}},              // €
+      {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},  // an emoji: a surrogate pair
+      {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},  // U+10FFFF
+      {"\xC3", {0xFFFD}},                      // cut short
+      {"\x80x", {0xFFFD, 0x78}},               // a stray continuation byte
+      {"\xC0\xAF", {0xFFFD}},                  // overlong
+      {"\xED\xA0\x80", {0xFFFD}},              // an encoded surrogate
+      {"\xF4\x90\x80\x80", {0xFFFD}},          // beyond U+10FFFF
       {"", {}},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,7 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
     int line;
   };
   const std::vector<Expected> expected = {
-      {0, Kind::Down, 39, 3},   {100, Kind::Up, 39, 4},  {100, Kind::Down, 165, 5},
+      {0, Kind::Down, 39, 3},   {100, Kind::Up, 39, 4},     {100, Kind::Down, 165, 5},
       {100, Kind::Up, 165, 5},  {250, Kind::Suspend, 0, 6}, {300, Kind::Resume, 0, 7},
       {400, Kind::Close, 0, 8},
   };
@@ -74,8 +74,11 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
       // NOLINTNEXTLINE(bugprone-string-constructor): a word of ten million bytes, on purpose
       {"10 " + std::string(10'000'000, 'k') + " 27",
        "line 4: unknown event '" + std::string(40, 'k') + "...'"},
-      {std::string("10 do\0wn\x1b[2J\xff 27", 15), "line 4: unknown event 'do\\x00wn\\x1b[2J\\xff'"},
-      {"\xEF\xBB\xBF" "10 close", "line 4: time '\\xef\\xbb\\xbf10' is not a whole number of milliseconds"},
+      {std::string("10 do\0wn\x1b[2J\xff 27", 15),
+       "line 4: unknown event 'do\\x00wn\\x1b[2J\\xff'"},
+      {"\xEF\xBB\xBF"
+       "10 close",
+       "line 4: time '\\xef\\xbb\\xbf10' is not a whole number of milliseconds"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -89,7 +92,9 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
 }
 
 TEST(VirtualScriptParser, SkipsAByteOrderMarkAtTheStart) {
-  const VirtualScript script = ParseVirtualScript("\xEF\xBB\xBF" "10 press 82\n20 close\n");
+  const VirtualScript script = ParseVirtualScript(
+      "\xEF\xBB\xBF"
+      "10 press 82\n20 close\n");
   ASSERT_EQ(script.size(), 3u);
   EXPECT_EQ(script[0].time, 10);
   EXPECT_EQ(script[2].kind, Kind::Close);
@@ -125,18 +130,14 @@ TEST(VirtualScriptParser, RefusesWhatCannotBeReadToItsEnd) {
 
 TEST(VirtualScriptParser, LoadsAFileAndNamesItInErrors) {
   const std::string path = ::testing::TempDir() + "host_virtual_test_script.txt";
-  {
-    std::ofstream(path) << "10 press 82\n20 bogus\n";
-  }
+  { std::ofstream(path) << "10 press 82\n20 bogus\n"; }
   try {
     LoadVirtualScript(path);
     ADD_FAILURE() << "accepted";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(std::string(e.what()), path + ": line 2: unknown event 'bogus'");
   }
-  {
-    std::ofstream(path) << "10 press 82\n";
-  }
+  { std::ofstream(path) << "10 press 82\n"; }
   EXPECT_EQ(LoadVirtualScript(path).size(), 2u);
   std::remove(path.c_str());
   EXPECT_THROW(LoadVirtualScript(path), RuntimeError);

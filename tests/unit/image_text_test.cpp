@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "display/graphics.h"
 #include "app/program.h"
+#include "display/graphics.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"
 #include "draw/image.h"
@@ -330,7 +330,11 @@ TEST_F(FrontEnd, TextAdvancesEightPerGlyphAndSkipsCharactersWithout) {
   DrawText(u"", 5, 5);
   EXPECT_TRUE(driver.draws.empty());
 
-  struct Case { std::u16string text; std::vector<float> xs; int width; };
+  struct Case {
+    std::u16string text;
+    std::vector<float> xs;
+    int width;
+  };
   for (const Case& c : {Case{u"a\tb", {0, 8}, 16}, Case{u"a\u00e9b", {0, 8}, 16},
                         Case{std::u16string(u"a\0b\r\n", 5), {0, 8}, 16},
                         Case{u"\xd800x\xdfff", {0}, 8}, Case{u"\x7f~ ", {0, 8, 16}, 24}}) {
@@ -378,13 +382,16 @@ std::vector<int> GlyphRows(int g) {
 }
 
 TEST(BuiltinFont, TellingGlyphsMatchByteForByte) {
-  struct Case { int g; std::vector<int> rows; };
-  for (const Case& c : {
-           Case{33, {0, 0, 0x7c, 0xc6, 0xc6, 0xc6, 0xfe, 0xc6, 0xc6, 0xc6, 0xc6, 0, 0, 0, 0, 0}},
-           Case{50, {0, 0, 0x7e, 0xc6, 0xc6, 0xc6, 0x7e, 0x1e, 0x36, 0x66, 0xc6, 0, 0, 0, 0, 0}},
-           Case{16, {0, 0, 0x7c, 0xc6, 0xc6, 0xe6, 0xd6, 0xce, 0xc6, 0xc6, 0x7c, 0, 0, 0, 0, 0}},
-           Case{71, {0, 0, 0, 0, 0, 0x7c, 0x66, 0x66, 0x66, 0x66, 0x7c, 0x60, 0x3c, 0, 0, 0}},
-           Case{0, std::vector<int>(16, 0)}}) {
+  struct Case {
+    int g;
+    std::vector<int> rows;
+  };
+  for (const Case& c :
+       {Case{33, {0, 0, 0x7c, 0xc6, 0xc6, 0xc6, 0xfe, 0xc6, 0xc6, 0xc6, 0xc6, 0, 0, 0, 0, 0}},
+        Case{50, {0, 0, 0x7e, 0xc6, 0xc6, 0xc6, 0x7e, 0x1e, 0x36, 0x66, 0xc6, 0, 0, 0, 0, 0}},
+        Case{16, {0, 0, 0x7c, 0xc6, 0xc6, 0xe6, 0xd6, 0xce, 0xc6, 0xc6, 0x7c, 0, 0, 0, 0, 0}},
+        Case{71, {0, 0, 0, 0, 0, 0x7c, 0x66, 0x66, 0x66, 0x66, 0x7c, 0x60, 0x3c, 0, 0, 0}},
+        Case{0, std::vector<int>(16, 0)}}) {
     EXPECT_EQ(GlyphRows(c.g), c.rows) << "glyph " << c.g;
   }
 }
@@ -505,7 +512,8 @@ TEST_F(FrontEnd, LoadedFontsComeFromTheLoaderChainAndMakeGlyphsOnDemand) {
   EXPECT_EQ((std::vector<float>{driver.draws[0].tx, driver.draws[0].ty, driver.draws[1].tx}),
             (std::vector<float>{11, 18, 17.5f}));
   EXPECT_EQ(driver.draws[0].x1, 3.0f);
-  EXPECT_EQ(std::static_pointer_cast<FakeFont>(font->_src_font)->loads, 3);  // a, b and c, once each
+  EXPECT_EQ(std::static_pointer_cast<FakeFont>(font->_src_font)->loads,
+            3);  // a, b and c, once each
 
   SetImageFont(nullptr);
   EXPECT_EQ(GetImageFont(), DefaultImageFont);

@@ -41,8 +41,8 @@ TEST_F(RandomTest, FirstStepsAfterSeedOneAndTheUnitValueTheyMake) {
 TEST_F(RandomTest, SeedRules) {
   const struct {
     int seed, state;
-  } cases[] = {{0, 4660},  {-1, 4660}, {2147483647, 4660}, {INT_MIN, 4660},
-               {-5, 2147483643}, {1, 1}, {123456, 123456}, {2147483646, 2147483646}};
+  } cases[] = {{0, 4660},        {-1, 4660}, {2147483647, 4660}, {INT_MIN, 4660},
+               {-5, 2147483643}, {1, 1},     {123456, 123456},   {2147483646, 2147483646}};
   for (const auto& c : cases) {
     SeedRandom(c.seed);
     EXPECT_EQ(RandomSeed(), c.state) << "seed " << c.seed;
@@ -119,9 +119,9 @@ TEST(NumbersTest, DegreesAndLibraryFunctions) {
 
 TEST(NumbersTest, MinAndMaxTieRules) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_TRUE(std::signbit(MinFloat(0.0, -0.0)));   // equal: the second
+  EXPECT_TRUE(std::signbit(MinFloat(0.0, -0.0)));  // equal: the second
   EXPECT_FALSE(std::signbit(MinFloat(-0.0, 0.0)));
-  EXPECT_TRUE(std::signbit(MaxFloat(0.0, -0.0)));   // equal: the second
+  EXPECT_TRUE(std::signbit(MaxFloat(0.0, -0.0)));  // equal: the second
   EXPECT_FALSE(std::signbit(MaxFloat(-0.0, 0.0)));
   EXPECT_EQ(MinFloat(nan, 3), 3.0);
   EXPECT_TRUE(std::isnan(MinFloat(3, nan)));
@@ -137,11 +137,21 @@ TEST(NumbersTest, FloatToIntTruncatesAndSaturates) {
     double x;
     int expected;
   } cases[] = {
-      {2.7, 2},          {-2.7, -2},         {-0.5, 0},          {599.999, 599},
-      {-0.0, 0},         {2147483647.0, INT_MAX}, {2147483647.9, INT_MAX},
-      {2147483648.0, INT_MAX}, {1e300, INT_MAX}, {inf, INT_MAX},
-      {-2147483648.0, INT_MIN}, {-2147483648.9, INT_MIN}, {-2147483649.0, INT_MIN},
-      {-1e300, INT_MIN}, {-inf, INT_MIN},
+      {2.7, 2},
+      {-2.7, -2},
+      {-0.5, 0},
+      {599.999, 599},
+      {-0.0, 0},
+      {2147483647.0, INT_MAX},
+      {2147483647.9, INT_MAX},
+      {2147483648.0, INT_MAX},
+      {1e300, INT_MAX},
+      {inf, INT_MAX},
+      {-2147483648.0, INT_MIN},
+      {-2147483648.9, INT_MIN},
+      {-2147483649.0, INT_MIN},
+      {-1e300, INT_MIN},
+      {-inf, INT_MIN},
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToInt(c.x), c.expected) << "x = " << c.x;

@@ -2,13 +2,14 @@
 // RGBA8888, windows and pasting clipped to existing memory, flipping,
 // resampling and mask-colour keying. Run under AddressSanitizer, so any read or
 // write outside a pixmap's memory fails the test.
+#include "draw/pixmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "base/math.h"
-#include "draw/pixmap.h"
 
 namespace engine {
 namespace {
@@ -18,13 +19,15 @@ PixmapRef Ramp(int w, int h, int format = PixelFormatRGBA8888) {
   auto p = TPixmap::Create(w, h, format, 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      p->WritePixel(x, y, static_cast<int>(0xFF000000u | (10u * x + y) << 16 | (100u + x) << 8 |
-                                            (200u - y)));
+      p->WritePixel(
+          x, y, static_cast<int>(0xFF000000u | (10u * x + y) << 16 | (100u + x) << 8 | (200u - y)));
   return p;
 }
 
 TEST(PixmapTest, CreateAlignsRowsAndTreatsBadSizesAsEmpty) {
-  struct Case { int w, h, format, align, pitch; };
+  struct Case {
+    int w, h, format, align, pitch;
+  };
   for (const Case c : {Case{3, 2, PixelFormatRGB888, 4, 12}, Case{3, 2, PixelFormatI8, 1, 3},
                        Case{5, 1, PixelFormatA8, 8, 8}, Case{7, 3, PixelFormatRGBA8888, 4, 28},
                        Case{2, 2, PixelFormatBGR888, 0, 6}}) {
@@ -48,14 +51,18 @@ TEST(PixmapTest, CreateAlignsRowsAndTreatsBadSizesAsEmpty) {
 
 TEST(PixmapTest, SinglePixelAccessPerFormat) {
   // 0xAARRGGBB written, bytes stored, and the value read back.
-  struct Case { int format; std::vector<uint8_t> bytes; uint32_t read; };
+  struct Case {
+    int format;
+    std::vector<uint8_t> bytes;
+    uint32_t read;
+  };
   const uint32_t argb = 0x80102030;
-  for (const Case& c : {Case{PixelFormatI8, {0x20}, 0xFF202020},
-                        Case{PixelFormatA8, {0x80}, 0x80FFFFFF},
-                        Case{PixelFormatBGR888, {0x30, 0x20, 0x10}, 0xFF102030},
-                        Case{PixelFormatRGB888, {0x10, 0x20, 0x30}, 0xFF102030},
-                        Case{PixelFormatBGRA8888, {0x30, 0x20, 0x10, 0x80}, 0x80102030},
-                        Case{PixelFormatRGBA8888, {0x10, 0x20, 0x30, 0x80}, 0x80102030}}) {
+  for (const Case& c :
+       {Case{PixelFormatI8, {0x20}, 0xFF202020}, Case{PixelFormatA8, {0x80}, 0x80FFFFFF},
+        Case{PixelFormatBGR888, {0x30, 0x20, 0x10}, 0xFF102030},
+        Case{PixelFormatRGB888, {0x10, 0x20, 0x30}, 0xFF102030},
+        Case{PixelFormatBGRA8888, {0x30, 0x20, 0x10, 0x80}, 0x80102030},
+        Case{PixelFormatRGBA8888, {0x10, 0x20, 0x30, 0x80}, 0x80102030}}) {
     auto p = TPixmap::Create(2, 2, c.format, 4);
     p->WritePixel(1, 1, static_cast<int>(argb));
     const uint8_t* at = p->PixelPtr(1, 1);
@@ -81,11 +88,14 @@ TEST(PixmapTest, ConvertGoesThroughRgba) {
   auto src = TPixmap::Create(1, 1, PixelFormatRGBA8888, 4);
   src->WritePixel(0, 0, static_cast<int>(0x40306090));  // a 0x40, r 0x30, g 0x60, b 0x90
   // Expected 0xAARRGGBB after converting to each format and reading back.
-  struct Case { int format; uint32_t read; };
-  for (const Case c : {Case{PixelFormatI8, 0xFF606060}, Case{PixelFormatA8, 0x40FFFFFF},
-                       Case{PixelFormatBGR888, 0xFF306090}, Case{PixelFormatRGB888, 0xFF306090},
-                       Case{PixelFormatBGRA8888, 0x40306090},
-                       Case{PixelFormatRGBA8888, 0x40306090}}) {
+  struct Case {
+    int format;
+    uint32_t read;
+  };
+  for (const Case c :
+       {Case{PixelFormatI8, 0xFF606060}, Case{PixelFormatA8, 0x40FFFFFF},
+        Case{PixelFormatBGR888, 0xFF306090}, Case{PixelFormatRGB888, 0xFF306090},
+        Case{PixelFormatBGRA8888, 0x40306090}, Case{PixelFormatRGBA8888, 0x40306090}}) {
     auto to = src->Convert(c.format);
     ASSERT_TRUE(to);
     EXPECT_EQ(to->format, c.format);
@@ -108,14 +118,17 @@ TEST(PixmapTest, WindowSharesMemoryKeepsItsSourceAliveAndIsClipped) {
   }
   // The original is gone from our hands; the window still reads its memory.
   EXPECT_EQ(win->ReadPixel(0, 0), 0x01020304);
-  EXPECT_EQ(static_cast<uint32_t>(win->ReadPixel(2, 2)), 0xFF000000u | (10u * 4 + 3) << 16 |
-                                                             (104u << 8) | 197u);
+  EXPECT_EQ(static_cast<uint32_t>(win->ReadPixel(2, 2)),
+            0xFF000000u | (10u * 4 + 3) << 16 | (104u << 8) | 197u);
 
   auto p = Ramp(6, 5);
-  struct Case { int x, y, w, h, cw, ch, px, py; };
-  for (const Case c : {Case{-2, -1, 4, 3, 2, 2, 0, 0}, Case{4, 3, 10, 10, 2, 2, 4, 3},
-                       Case{6, 0, 2, 2, 0, 0, 0, 0}, Case{-9, -9, 3, 3, 0, 0, 0, 0},
-                       Case{1, 1, -3, 2, 0, 0, 0, 0}, Case{0, 0, 0x7fffffff, 0x7fffffff, 6, 5, 0, 0}}) {
+  struct Case {
+    int x, y, w, h, cw, ch, px, py;
+  };
+  for (const Case c :
+       {Case{-2, -1, 4, 3, 2, 2, 0, 0}, Case{4, 3, 10, 10, 2, 2, 4, 3},
+        Case{6, 0, 2, 2, 0, 0, 0, 0}, Case{-9, -9, 3, 3, 0, 0, 0, 0}, Case{1, 1, -3, 2, 0, 0, 0, 0},
+        Case{0, 0, 0x7fffffff, 0x7fffffff, 6, 5, 0, 0}}) {
     auto w = p->Window(c.x, c.y, c.w, c.h);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->width, c.cw) << c.x << "," << c.y;
@@ -147,7 +160,9 @@ TEST(PixmapTest, StaticPixmapNeverFreesForeignMemory) {
 
 TEST(PixmapTest, PasteConvertsAndClips) {
   auto src = Ramp(3, 3, PixelFormatRGB888);
-  struct Case { int x, y; };
+  struct Case {
+    int x, y;
+  };
   for (const Case c : {Case{0, 0}, Case{-2, -1}, Case{3, 2}, Case{5, 5}, Case{-3, 0},
                        Case{0x7ffffff0, 0x7ffffff0}, Case{-0x7ffffff0, 1}}) {
     auto dst = TPixmap::Create(5, 4, PixelFormatBGRA8888, 1);
@@ -157,10 +172,10 @@ TEST(PixmapTest, PasteConvertsAndClips) {
       for (int x = 0; x < 5; ++x) {
         const long long sx = static_cast<long long>(x) - c.x, sy = static_cast<long long>(y) - c.y;
         const bool covered = sx >= 0 && sx < 3 && sy >= 0 && sy < 3;
-        const int want = covered ? src->ReadPixel(static_cast<int>(sx), static_cast<int>(sy))
-                                 : 0x11223344;
-        EXPECT_EQ(dst->ReadPixel(x, y), want) << "paste at " << c.x << "," << c.y << " pixel " << x
-                                              << "," << y;
+        const int want =
+            covered ? src->ReadPixel(static_cast<int>(sx), static_cast<int>(sy)) : 0x11223344;
+        EXPECT_EQ(dst->ReadPixel(x, y), want)
+            << "paste at " << c.x << "," << c.y << " pixel " << x << "," << y;
       }
   }
   auto dst = Ramp(2, 2);
@@ -214,7 +229,8 @@ TEST(PixmapTest, ResampleInterpolatesAndClampsAtTheEdges) {
   auto h = ResamplePixmap(q, 2, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x)
-      EXPECT_EQ((h->ReadPixel(x, y) >> 8) & 0xFF, FloatToInt((2 * x + 0.5) * 10 + (2 * y + 0.5) * 3));
+      EXPECT_EQ((h->ReadPixel(x, y) >> 8) & 0xFF,
+                FloatToInt((2 * x + 0.5) * 10 + (2 * y + 0.5) * 3));
 
   EXPECT_EQ(ResamplePixmap(p, -3, 2)->width, 0);
   auto fromEmpty = ResamplePixmap(TPixmap::Create(0, 0, PixelFormatRGBA8888, 4), 2, 2);
@@ -236,7 +252,8 @@ TEST(PixmapTest, ApplyMaskColorKeysAndBleedsNeighbourColours) {
   EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(1, 0)), 0xFF0A141Eu);
   EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(2, 0)), 0xFF28323Du);
   EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(0, 0)), 0x000A141Eu);  // one unkeyed neighbour
-  EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(1, 1)), 0x0019232Du);  // (25, 35, 45) averaged, truncated
+  EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(1, 1)),
+            0x0019232Du);  // (25, 35, 45) averaged, truncated
   EXPECT_EQ(static_cast<uint32_t>(m->ReadPixel(2, 1)), 0x0019232Du);
 
   auto all = TPixmap::Create(2, 2, PixelFormatRGBA8888, 4);

@@ -1,12 +1,13 @@
 // Polled input fed through the whole path on a fake host: host messages →
 // TranslateWindowMessage → emit-event chain → PolledInputHook → tables →
 // queries, each query pumping first.
+#include "display/polled_input.h"
+
 #include <gtest/gtest.h>
 
+#include "app/program.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/polled_input.h"
-#include "app/program.h"
 #include "display/system.h"
 #include "unit/fake_host.h"
 
@@ -83,7 +84,7 @@ TEST_F(PolledInputTest, HitsAreCountedUntilReadAndHeldKeysCountOnce) {
 }
 
 TEST_F(PolledInputTest, SideSpecificModifierCodes) {
-  Send(MessageKind::KeyDown, 16, 42);          // left shift
+  Send(MessageKind::KeyDown, 16, 42);           // left shift
   Send(MessageKind::SysKeyDown, 18, 56, true);  // right alt
   EXPECT_EQ(IsKeyDown(160), 1);
   EXPECT_EQ(IsKeyDown(16), 0);
@@ -144,24 +145,25 @@ TEST_F(PolledInputTest, AQueryFromInsideAHookDoesNotPump) {
   static testing::FakeHost* host;
   host = host_;
   hitsInside = pumpsInside = -1;
-  AddHookFunction(EmitEventHook(),
-                  [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
-                    auto event = std::static_pointer_cast<TEvent>(data);
-                    if (event->id == EventKeyUp) {
-                      const int before = host->pumps;
-                      hitsInside = KeyHitCount(38);
-                      pumpsInside = host->pumps - before;
-                    }
-                    return data;
-                  },
-                  nullptr, -1);  // after the polled-input hook
+  AddHookFunction(
+      EmitEventHook(),
+      [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
+        auto event = std::static_pointer_cast<TEvent>(data);
+        if (event->id == EventKeyUp) {
+          const int before = host->pumps;
+          hitsInside = KeyHitCount(38);
+          pumpsInside = host->pumps - before;
+        }
+        return data;
+      },
+      nullptr, -1);  // after the polled-input hook
   const int before = host_->pumps;
   Press(38);
   Press(38);
   PollSystem();
   EXPECT_EQ(host_->pumps - before, 1);
   EXPECT_EQ(pumpsInside, 0);
-  EXPECT_EQ(hitsInside, 1);      // the second press, counted after the first read
+  EXPECT_EQ(hitsInside, 1);  // the second press, counted after the first read
   EXPECT_EQ(KeyHitCount(38), 0);
 }
 
@@ -169,7 +171,7 @@ TEST_F(PolledInputTest, TypedCharactersQueueUpToTwoHundredFiftySix) {
   for (int i = 0; i < 300; ++i) Type(1000 + i);
   for (int i = 0; i < 256; ++i) ASSERT_EQ(NextTypedChar(), 1000 + i);
   EXPECT_EQ(NextTypedChar(), 0);  // the 44 beyond were dropped
-  Type('a');                     // the ring goes on after wrapping
+  Type('a');                      // the ring goes on after wrapping
   Type('b');
   EXPECT_EQ(NextTypedChar(), 'a');
   EXPECT_EQ(NextTypedChar(), 'b');
@@ -207,7 +209,7 @@ TEST_F(PolledInputTest, MouseTables) {
 }
 
 TEST_F(PolledInputTest, WaitsBlockUntilAKeyIsHitOrACharacterTyped) {
-  Press(50);  // pending before the wait: flushed by it
+  Press(50);                // pending before the wait: flushed by it
   host_->Later(10, [] {});  // something that is no key
   host_->Later(20, [this] { Press(70); });
   EXPECT_EQ(WaitKeyHit(), 70);
@@ -222,12 +224,13 @@ TEST_F(PolledInputTest, WaitsBlockUntilAKeyIsHitOrACharacterTyped) {
 
   // From inside a pump no message can arrive: the waits give up at once.
   static int fromHook = -1;
-  AddHookFunction(EmitEventHook(),
-                  [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
-                    fromHook = WaitKeyHit() + WaitTypedChar() + WaitMouseHit();
-                    return data;
-                  },
-                  nullptr, -1);
+  AddHookFunction(
+      EmitEventHook(),
+      [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
+        fromHook = WaitKeyHit() + WaitTypedChar() + WaitMouseHit();
+        return data;
+      },
+      nullptr, -1);
   Press(1);
   PollSystem();
   EXPECT_EQ(fromHook, 0);

@@ -2,8 +2,9 @@
 // in every case, the process values and working directory, the module
 // start-up order, the report of fatal signals, and the application directory
 // of an executable path.
-#include <gtest/gtest.h>
+#include "app/program.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -16,12 +17,10 @@
 
 #include "base/error.h"
 #include "base/exit_handlers.h"
+#include "display/app_values.h"
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
-
-#include "app/program.h"
-#include "display/app_values.h"
 #include "display/system.h"
 #include "unit/fake_host.h"
 
@@ -65,8 +64,7 @@ TEST_F(ProgramTest, ExitCodesReportsAndExitHandlersNewestFirst) {
   } cases[] = {
       {"falls off its end", [] {}, 0, ""},
       {"EndProgram", [] { EndProgram(); }, 0, ""},
-      {"runtime error", [] { throw RuntimeError("Too many hook ids"); }, -1,
-       "Too many hook ids\n"},
+      {"runtime error", [] { throw RuntimeError("Too many hook ids"); }, -1, "Too many hook ids\n"},
       {"other error", [] { throw std::logic_error("broken"); }, -1, "broken\n"},
       {"stop signal", [] { throw ProgramEnd{128 + SIGINT}; }, 130, ""},
   };
@@ -126,7 +124,7 @@ TEST_F(ProgramTest, ModulesStartOnceInOrder) {
     EXPECT_EQ(FlipHook(), 1);       // then, after the system and input, graphics
     EXPECT_NE(SystemDriver(), nullptr);
     EXPECT_EQ(TEvent::DescriptionForId(EventAppSuspend), "AppSuspend");
-    InitModules();                  // a second start-up changes nothing
+    InitModules();  // a second start-up changes nothing
     EXPECT_EQ(AllocateHookId(), 2);
     EXPECT_EQ(host_->raisedResolution, 1);
   });
@@ -142,7 +140,8 @@ void CrashWith(int sig) {
       // A real invalid access, not only a raised signal; the address is read
       // from a volatile so that the compiler does not see (and warn of) it.
       volatile std::uintptr_t address = alignof(int) * 4;
-      *reinterpret_cast<volatile int*>(address) = 1;  // NOLINT(performance-no-int-to-ptr): on purpose
+      *reinterpret_cast<volatile int*>(address) =
+          1;  // NOLINT(performance-no-int-to-ptr): on purpose
     }
     raise(sig);
   });
@@ -161,9 +160,14 @@ TEST(ApplicationDirectoryTest, UpToTheLastSlashKeepingARootsSlash) {
     const char* path;
     const char* dir;
   } cases[] = {
-      {"C:/climber.exe", "C:/"},   {"C:/games/x.exe", "C:/games"},
-      {"/usr/bin/climber", "/usr/bin"}, {"x", ""}, {"", ""}, {"/climber", "/"},
-      {"games/x", "games"},        {"/a:/b", "/a:/"},
+      {"C:/climber.exe", "C:/"},
+      {"C:/games/x.exe", "C:/games"},
+      {"/usr/bin/climber", "/usr/bin"},
+      {"x", ""},
+      {"", ""},
+      {"/climber", "/"},
+      {"games/x", "games"},
+      {"/a:/b", "/a:/"},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplicationDirectoryOf(c.path), c.dir) << c.path;
 }

@@ -2,16 +2,17 @@
 // table, side-specific modifier codes, modifier state, pointer tracking), the
 // pump's re-entry guard and its recovery from an error, posted calls, and the
 // timer resolution raised at start-up and restored at exit.
+#include "display/system.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/program.h"
 #include "base/error.h"
 #include "base/exit_handlers.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "app/program.h"
-#include "display/system.h"
 #include "host/pc_keyboard.h"
 #include "unit/fake_host.h"
 
@@ -138,8 +139,8 @@ TEST_F(SystemTest, WindowMessagesBecomeEvents) {
 TEST_F(SystemTest, SidedKeyCodeFoldsTheExtendedBitIntoTheScanCode) {
   EXPECT_EQ(SidedKeyCode(16, 42 | 0x80, false), 160);  // only 7 bits of the scan code count
   EXPECT_EQ(SidedKeyCode(65, 30, false), 65);
-  EXPECT_EQ(SidedKeyCode(65, 42, false), 160);         // the scan code decides
-  EXPECT_EQ(SidedKeyCode(13, 28, true), 13);           // keypad enter stays
+  EXPECT_EQ(SidedKeyCode(65, 42, false), 160);  // the scan code decides
+  EXPECT_EQ(SidedKeyCode(13, 28, true), 13);    // keypad enter stays
 }
 
 TEST_F(SystemTest, ModifierStateFollowsModifierKeyMessagesOnly) {
@@ -150,12 +151,14 @@ TEST_F(SystemTest, ModifierStateFollowsModifierKeyMessagesOnly) {
   EXPECT_EQ(Translate(withModifiers(Key(MessageKind::KeyDown, 16, 42), host::ModShift)),
             (std::vector<Seen>{{513, 160, 1, 0, 0}}));
   // Not a modifier key: its modifier bits are not taken.
-  EXPECT_EQ(Translate(withModifiers(Key(MessageKind::KeyDown, 65, 30), host::ModShift | host::ModControl)),
+  EXPECT_EQ(Translate(withModifiers(Key(MessageKind::KeyDown, 65, 30),
+                                    host::ModShift | host::ModControl)),
             (std::vector<Seen>{{513, 65, 1, 0, 0}}));
   EXPECT_EQ(ModifierState(), 1);
   Translate(withModifiers(Key(MessageKind::KeyDown, 17, 29), host::ModShift | host::ModControl));
   EXPECT_EQ(ModifierState(), 3);
-  Translate(withModifiers(Key(MessageKind::KeyUp, 92, 92, true), host::ModSystem));  // right system key
+  Translate(
+      withModifiers(Key(MessageKind::KeyUp, 92, 92, true), host::ModSystem));  // right system key
   EXPECT_EQ(ModifierState(), 8);
   Translate(withModifiers(Key(MessageKind::SysKeyUp, 18, 56), 0));
   EXPECT_EQ(ModifierState(), 0);
@@ -170,8 +173,8 @@ TEST_F(SystemTest, MouseMovesReportTheWindowUnderThePointerChanging) {
   EXPECT_EQ(Translate(move), (std::vector<Seen>{{1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
   EXPECT_EQ(Translate(move), (std::vector<Seen>{{1027, 0, 0, 5, 6}}));
   move.window = second;
-  EXPECT_EQ(Translate(move), (std::vector<Seen>{{1030, 0, 0, 5, 6}, {1029, 0, 0, 5, 6},
-                                                {1027, 0, 0, 5, 6}}));
+  EXPECT_EQ(Translate(move),
+            (std::vector<Seen>{{1030, 0, 0, 5, 6}, {1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
   // A window made where a closed one was is entered like any other.
   ForgetClosedWindow(second);
   EXPECT_EQ(Translate(move), (std::vector<Seen>{{1029, 0, 0, 5, 6}, {1027, 0, 0, 5, 6}}));
@@ -257,9 +260,9 @@ TEST(EventTest, NamesEmittingAndUserIds) {
   const struct {
     int id;
     const char* name;
-  } names[] = {{257, "AppSuspend"},  {261, "AppIdle"},        {516, "KeyRepeat"},
-               {1030, "MouseLeave"}, {2049, "TimerTick"},     {4097, "HotkeyHit"},
-               {8201, "GadgetShape"}, {16389, "WindowAccept"}, {32769, "MenuAction"},
+  } names[] = {{257, "AppSuspend"},    {261, "AppIdle"},        {516, "KeyRepeat"},
+               {1030, "MouseLeave"},   {2049, "TimerTick"},     {4097, "HotkeyHit"},
+               {8201, "GadgetShape"},  {16389, "WindowAccept"}, {32769, "MenuAction"},
                {65538, "StreamAvail"}, {131073, "ProcessExit"}};
   for (const auto& n : names) EXPECT_EQ(TEvent::DescriptionForId(n.id), n.name);
   EXPECT_EQ(TEvent::DescriptionForId(12345), "Unknown event id 12345");
@@ -275,12 +278,13 @@ TEST(EventTest, NamesEmittingAndUserIds) {
   const TEvent* seen = nullptr;
   static const TEvent** where;
   where = &seen;
-  AddHookFunction(EmitEventHook(),
-                  [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
-                    *where = dynamic_cast<TEvent*>(data.get());
-                    return data;
-                  },
-                  nullptr, 0);
+  AddHookFunction(
+      EmitEventHook(),
+      [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
+        *where = dynamic_cast<TEvent*>(data.get());
+        return data;
+      },
+      nullptr, 0);
   TEvent onStack;
   onStack.Emit();
   EXPECT_EQ(seen, &onStack);

@@ -2,18 +2,19 @@
 // message and reporting the ticks since the last Wait, stopped timers, the
 // 16-entry table keeping running timers alive, the events a tick emits, and a
 // timer stopped by a hook function while it fires.
+#include "display/timer.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <vector>
 
+#include "app/program.h"
+#include "display/clock.h"
 #include "display/events.h"
 #include "display/hooks.h"
-#include "display/clock.h"
-#include "app/program.h"
 #include "display/system.h"
-#include "display/timer.h"
 #include "host/virtual/virtual_host.h"
 #include "unit/fake_host.h"
 
@@ -140,8 +141,8 @@ TEST_F(TimerTest, PeriodRuleRefusesWhatCannotTick) {
   const struct {
     float hertz;
     bool starts;
-  } cases[] = {{60, true},     {1000, true},   {1001, false}, {0, false},
-               {-60, false},   {NAN, false},   {INFINITY, false}, {0.001f, true}};
+  } cases[] = {{60, true},   {1000, true}, {1001, false},     {0, false},
+               {-60, false}, {NAN, false}, {INFINITY, false}, {0.001f, true}};
   for (const auto& c : cases) {
     auto timer = StartTimer(c.hertz, nullptr);
     EXPECT_EQ(timer != nullptr, c.starts) << c.hertz << " Hz";

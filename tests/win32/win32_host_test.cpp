@@ -3,16 +3,16 @@
 // timer ticks and their stop, the display window's class, style and pixel
 // format, the window procedure's message table, and errors thrown by the
 // display layer inside system callbacks reaching the pump's caller.
-#include <gtest/gtest.h>
+#include "host/win32/win32_host.h"
 
-#include "host/win32/win32_api.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/error.h"
-#include "host/win32/win32_host.h"
+#include "host/win32/win32_api.h"
 
 namespace engine::host {
 namespace {
