@@ -16,6 +16,8 @@ play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev lib
                libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick libx11-dev libxtst-dev dpkg-dev file binutils procps
+               # The layout check (tests/style); Debian 12's is version 14.
+               clang-format
                # A Wayland compositor for the game as a Wayland client, and
                # Xwayland under it (tests/e2e/wayland_test.sh).
                weston xwayland
