@@ -140,8 +140,8 @@ void CrashWith(int sig) {
       // A real invalid access, not only a raised signal; the address is read
       // from a volatile so that the compiler does not see (and warn of) it.
       volatile std::uintptr_t address = alignof(int) * 4;
-      *reinterpret_cast<volatile int*>(address) =
-          1;  // NOLINT(performance-no-int-to-ptr): on purpose
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): the invalid address is the point
+      *reinterpret_cast<volatile int*>(address) = 1;
     }
     raise(sig);
   });
