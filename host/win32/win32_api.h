@@ -15,5 +15,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <mmsystem.h>
+// <mmsystem.h> needs the types of <windows.h>: the order stays.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
