@@ -34,10 +34,6 @@ public:
   PumpMark& operator=(const PumpMark&) = delete;
 };
 
-bool IsModifierKey(int key) {
-  return key == 16 || key == 17 || key == 18 || key == 91 || key == 92;
-}
-
 void EmitEvent(int id, const ObjectRef& source, int data, int x, int y) {
   TEvent::Create(id, source, data, System().modifiers, x, y, nullptr)->Emit();
 }
@@ -88,7 +84,7 @@ void UpdateModifierState(const host::Message& message) {
     case host::MessageKind::KeyUp:
     case host::MessageKind::SysKeyDown:
     case host::MessageKind::SysKeyUp:
-      if (IsModifierKey(message.key)) System().modifiers = message.modifiers & 15;
+      if (host::ModifierBitOfKey(message.key) != 0) System().modifiers = message.modifiers & 15;
       break;
     default: break;
   }

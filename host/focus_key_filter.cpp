@@ -6,24 +6,8 @@
 namespace engine::host {
 namespace {
 
-// A physical key: its code, scan code and extended flag (left and right shift
-// share their code).
-int KeyId(const Message& m) {
-  return (m.key & 0xFF) | (m.scan & 0x7F) << 8 | (m.extended ? 1 << 15 : 0);
-}
-PcKey KeyOfId(int id) { return PcKey{id & 0xFF, (id >> 8) & 0x7F, (id & 1 << 15) != 0}; }
-
-// The modifier bit of a key id, 0 for a key that is no modifier.
-int ModifierBit(int id) {
-  switch (id & 0xFF) {
-    case 16: return ModShift;
-    case 17: return ModControl;
-    case 18: return ModAlt;
-    case 91:
-    case 92: return ModSystem;
-    default: return 0;
-  }
-}
+// The modifier bit of a key id (PcKeyId), 0 for a key that is no modifier.
+int ModifierBit(int id) { return ModifierBitOfKey(id & 0xFF); }
 bool IsModifier(int id) { return ModifierBit(id) != 0; }
 
 bool Contains(const std::vector<int>& keys, int key) {
@@ -37,7 +21,7 @@ void Remove(std::vector<int>& keys, int key) { std::erase(keys, key); }
 }  // namespace
 
 bool FocusKeyFilter::Pass(Message& message) {
-  const int key = KeyId(message);
+  const int key = PcKeyId({message.key, message.scan, message.extended});
   switch (message.kind) {
     case MessageKind::KeyDown:
     case MessageKind::SysKeyDown:
@@ -81,8 +65,9 @@ void FocusKeyFilter::EndRuns() {
 
 void FocusKeyFilter::ForgetReleasedAway() {
   // The modifiers still down come back as the platform's presses next.
-  std::erase_if(heldOver_,
-                [this](int k) { return IsModifier(k) || (stillSent_ && !stillSent_(KeyOfId(k))); });
+  std::erase_if(heldOver_, [this](int k) {
+    return IsModifier(k) || (stillSent_ && !stillSent_(PcKeyOfId(k)));
+  });
 }
 
 int FocusKeyFilter::HeldOverOnlyModifiers() const {

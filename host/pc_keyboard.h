@@ -28,6 +28,26 @@ bool SidedModifierKey(int code, PcKey* key);
 int SidedKeyCode(int virtualKey, int scan, bool extended);
 inline int SidedKeyCode(const PcKey& key) { return SidedKeyCode(key.key, key.scan, key.extended); }
 
+// One number for one physical key (code, scan code and extended flag; left
+// and right shift share their code but not their scan code), and back.
+inline int PcKeyId(const PcKey& key) {
+  return (key.key & 0xFF) | (key.scan & 0x7F) << 8 | (key.extended ? 1 << 15 : 0);
+}
+inline PcKey PcKeyOfId(int id) { return PcKey{id & 0xFF, (id >> 8) & 0x7F, (id & 1 << 15) != 0}; }
+
+// The modifier bit (ModifierBits) of a virtual-key code: 16 shift, 17
+// control, 18 alt, 91/92 the system keys; 0 for a key that is no modifier.
+inline int ModifierBitOfKey(int key) {
+  switch (key) {
+    case 16: return ModShift;
+    case 17: return ModControl;
+    case 18: return ModAlt;
+    case 91:
+    case 92: return ModSystem;
+    default: return 0;
+  }
+}
+
 // The key that the real keyboard sends for a virtual-key code: 160..165 give
 // the sided shift, control and alt keys, 16/17/18 the left ones; other codes
 // as the platform's keyboard maps them (scan 0 for codes no key sends).

@@ -218,11 +218,11 @@ private:
 
   void Dispatch(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT) return xKeys_.SawRaw(event);
-    if (event.type == SDL_KEYDOWN) {
-      const PcKey key = PcKeyForSdl(event.key.keysym.scancode, event.key.keysym.sym);
-      xKeys_.Saw(&key);
-    } else {
-      xKeys_.Saw(nullptr);
+    if (xKeys_.Started()) {
+      const PcKey key = event.type == SDL_KEYDOWN
+                            ? PcKeyForSdl(event.key.keysym.scancode, event.key.keysym.sym)
+                            : PcKey{};
+      xKeys_.Saw(event.type == SDL_KEYDOWN ? &key : nullptr);
     }
     const EventTypes& types = Types();
     if (event.type == types.call) {

@@ -7,13 +7,6 @@
 #include <cstring>
 
 namespace engine::host {
-namespace {
-
-int Id(const PcKey& key) {
-  return (key.key & 0xFF) | (key.scan & 0x7F) << 8 | (key.extended ? 1 << 15 : 0);
-}
-
-}  // namespace
 
 void XKeys::Start(SDL_Window* window) {
   if (display_) return;
@@ -40,12 +33,13 @@ void XKeys::SawRaw(const SDL_Event& event) {
 }
 
 void XKeys::Saw(const PcKey* pressed) {
-  if (pressed && lastRawPress_ > 0 && lastRawPress_ < 256) codes_[Id(*pressed)] = lastRawPress_;
+  if (pressed && lastRawPress_ > 0 && lastRawPress_ < 256)
+    codes_[PcKeyId(*pressed)] = lastRawPress_;
   lastRawPress_ = 0;
 }
 
 XKeys::State XKeys::Query(const PcKey& key) const {
-  const auto code = codes_.find(Id(key));
+  const auto code = codes_.find(PcKeyId(key));
   if (!display_ || code == codes_.end()) return State::Unknown;
   char keys[32] = {};
   queryKeymap_(display_, keys);

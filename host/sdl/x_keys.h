@@ -41,7 +41,7 @@ private:
   void* display_ = nullptr;
   int (*queryKeymap_)(void* display, char keys[32]) = nullptr;
   int lastRawPress_ = 0;      // X key code of a raw key press directly before, or 0
-  std::map<int, int> codes_;  // X key code by PcKey (code, scan, extended)
+  std::map<int, int> codes_;  // X key code by PcKeyId
 };
 
 }  // namespace engine::host
