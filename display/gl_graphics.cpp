@@ -75,7 +75,8 @@ void DisplayWindowMessage(const host::Message& message) {
   }
 }
 
-GLContext* CreateContext(int width, int height, int depth, int hertz, int flags) {
+GLContext* CreateContext(TGLGraphicsDriver* driver, int width, int height, int depth, int hertz,
+                         int flags) {
   auto& m = Module();
   host::Host& h = host::TheHost();
   h.SetMessageHandler(&DisplayWindowMessage);
@@ -86,6 +87,7 @@ GLContext* CreateContext(int width, int height, int depth, int hertz, int flags)
   request.depth = depth;
   request.hertz = hertz;
   request.flags = flags;
+  request.api = driver->Api();
   request.title = AppTitle();
 
   std::string error;
@@ -134,7 +136,7 @@ void CloseContext(int handle) {
 
 }  // namespace
 
-TGraphicsDriver* TGLGraphics::Driver() { return GLGraphicsDriver(); }
+TGraphicsDriver* TGLGraphics::Driver() { return _driver; }
 
 int TGLGraphics::GetSettings(int* width, int* height, int* depth, int* hertz, int* flags) {
   const GLContext* r = FindContext(_context);
@@ -174,10 +176,11 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::AttachGraphics(long long, int) {
 
 std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int height, int depth,
                                                              int hertz, int flags) {
-  GLContext* record = CreateContext(width, height, depth, hertz, flags);
+  GLContext* record = CreateContext(this, width, height, depth, hertz, flags);
   if (!record) return nullptr;
   auto g = std::make_shared<TGLGraphics>();
   g->_context = record->handle;
+  g->_driver = this;
   return g;
 }
 
@@ -196,8 +199,15 @@ int TGLGraphicsDriver::Flip(int sync) {
   return 0;
 }
 
+bool TGLGraphicsDriver::Usable() const { return host::TheHost().OffersGLApi(api_); }
+
 TGLGraphicsDriver* GLGraphicsDriver() {
-  static TGLGraphicsDriver& driver = *new TGLGraphicsDriver;
+  static TGLGraphicsDriver& driver = *new TGLGraphicsDriver(host::GLApi::Compatibility);
+  return &driver;
+}
+
+TGLGraphicsDriver* GLES2GraphicsDriver() {
+  static TGLGraphicsDriver& driver = *new TGLGraphicsDriver(host::GLApi::ES2);
   return &driver;
 }
 

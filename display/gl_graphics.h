@@ -1,6 +1,9 @@
-// The OpenGL graphics driver over the host: TGLGraphics and TGLGraphicsDriver,
+// The OpenGL graphics drivers over the host: TGLGraphics and TGLGraphicsDriver,
 // the GLContext records (one per display window with its OpenGL context) and
-// the display window's message handling.
+// the display window's message handling. There are two drivers of the one
+// kind: one opens windows with compatibility contexts (for the OpenGL 1.1
+// drawing driver), the other with OpenGL ES 2.0 contexts (for the ES 2.0
+// drawing driver).
 #pragma once
 
 #include <memory>
@@ -13,9 +16,12 @@ namespace engine {
 
 // A display made by the OpenGL graphics driver. `_context` is the handle of
 // its GLContext record, 0 once closed.
+class TGLGraphicsDriver;
+
 class TGLGraphics : public TGraphics {
 public:
   int _context = 0;
+  TGLGraphicsDriver* _driver = nullptr;  // the driver that made it
 
   TGraphicsDriver* Driver() override;
   // Writes zeros when the record is gone.
@@ -25,6 +31,13 @@ public:
 
 class TGLGraphicsDriver : public TGraphicsDriver {
 public:
+  explicit TGLGraphicsDriver(host::GLApi api) : api_(api) {}
+
+  // The kind of context this driver's windows get.
+  host::GLApi Api() const { return api_; }
+  // Whether the host gives contexts of that kind.
+  bool Usable() const;
+
   std::vector<TGraphicsMode> GraphicsModes() override;
   // The host offers no way to draw into a window it did not make: always null.
   std::shared_ptr<TGraphics> AttachGraphics(long long widget, int flags) override;
@@ -32,10 +45,15 @@ public:
                                             int flags) override;
   int SetGraphics(const std::shared_ptr<TGraphics>& g) override;
   int Flip(int sync) override;
+
+private:
+  host::GLApi api_;
 };
 
-// The one OpenGL graphics driver, made on first use.
+// The OpenGL graphics driver with compatibility contexts, made on first use.
 TGLGraphicsDriver* GLGraphicsDriver();
+// The OpenGL graphics driver with OpenGL ES 2.0 contexts, made on first use.
+TGLGraphicsDriver* GLES2GraphicsDriver();
 
 // The display windows that exist now (records in the list, newest first).
 int CountGLContexts();

@@ -185,6 +185,8 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
 // host.
 int FlipGraphics(int sync) {
   auto& m = Module();
+  // The hook sees the finished frame in the back buffer.
+  if (m.driver) m.driver->Flush();
   if (m.flipHook >= 0) RunHookChain(m.flipHook, nullptr);
   if (!m.driver) return 0;
   if (sync != -1) {

@@ -45,6 +45,10 @@ public:
                                                     int flags) = 0;
   virtual int SetGraphics(const std::shared_ptr<TGraphics>& g) = 0;
   virtual int Flip(int sync) = 0;
+  // Hands whatever drawing the driver still holds back to OpenGL, so that the
+  // back buffer shows every call made so far. Drivers that draw at once have
+  // nothing to do. FlipGraphics calls it before FlipHook runs.
+  virtual int Flush() { return 0; }
 };
 
 int SelectGraphicsDriver(TGraphicsDriver* driver, int defaultFlags);

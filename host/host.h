@@ -22,6 +22,10 @@ namespace engine::host {
 // An open window with its OpenGL context. Opaque to the display layer.
 struct Window;
 
+// The OpenGL a window's context speaks: a compatibility context (OpenGL 1.1
+// immediate mode and all the rest), or OpenGL ES 2.0 (what WebGL 1 also is).
+enum class GLApi { Compatibility, ES2 };
+
 // What the display layer asks for. Flags are the graphics flags of the display
 // (2 back buffer, 4 alpha, 8 depth, 16 stencil, 32 accumulation buffer); the
 // pixel format asks for exactly those buffers and nothing more.
@@ -31,6 +35,7 @@ struct WindowRequest {
   int depth = 0;  // 0: a framed window centred on the desktop; else full screen
   int hertz = 0;  // refresh rate for full screen, 0 for any
   int flags = 0;
+  GLApi api = GLApi::Compatibility;
   std::string title;
 };
 
@@ -86,8 +91,12 @@ public:
   virtual ~Host() = default;
 
   // --- windows and OpenGL ------------------------------------------------
-  // Opens a window (or a full screen) with an OpenGL compatibility context and
-  // shows it. Returns null and fills *error when it cannot. Throws
+  // Whether OpenWindow can give contexts of this kind here. Answered without
+  // opening a window; when the host cannot tell yet (no display to ask), it
+  // answers true and OpenWindow reports what is wrong.
+  virtual bool OffersGLApi(GLApi api) = 0;
+  // Opens a window (or a full screen) with an OpenGL context of the kind
+  // asked for and shows it. Returns null and fills *error when it cannot. Throws
   // RuntimeError("GLGraphicsDriver failed to set display mode") when a full
   // screen's display mode cannot be set.
   virtual Window* OpenWindow(const WindowRequest& request, std::string* error) = 0;

@@ -10,6 +10,7 @@
 
 #include "base/math.h"
 #include "display/gl_graphics.h"
+#include "draw/driver_support.h"
 #include "draw/gl/gl_image_frame.h"
 
 namespace engine {
@@ -28,12 +29,6 @@ GLDriverState& DriverState() {
   static GLDriverState state;
   return state;
 }
-
-// Far beyond any display: keeps a huge or infinite oval from turning into
-// billions of vertices.
-constexpr int kMaxOvalSegments = 1 << 16;
-
-int ClampChannel(int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); }
 
 // A local point placed through the driver transform and translated.
 inline void Vertex(float x, float y, float tx, float ty, float offset) {
@@ -166,24 +161,22 @@ int TGLFlat2DDriver::SetBlend(int mode) {
 }
 
 int TGLFlat2DDriver::SetAlpha(float alpha) {
-  if (alpha > 1.0f) alpha = 1.0f;
-  if (!(alpha >= 0.0f)) alpha = 0.0f;  // negative or NaN
-  DriverState().color[3] = static_cast<GLubyte>(FloatToInt(alpha * 255.0f));
+  DriverState().color[3] = AlphaByte(alpha);
   glColor4ubv(DriverState().color);
   return 0;
 }
 
 int TGLFlat2DDriver::SetColor(int red, int green, int blue) {
-  DriverState().color[0] = static_cast<GLubyte>(ClampChannel(red));
-  DriverState().color[1] = static_cast<GLubyte>(ClampChannel(green));
-  DriverState().color[2] = static_cast<GLubyte>(ClampChannel(blue));
+  DriverState().color[0] = ChannelByte(red);
+  DriverState().color[1] = ChannelByte(green);
+  DriverState().color[2] = ChannelByte(blue);
   glColor4ubv(DriverState().color);
   return 0;
 }
 
 int TGLFlat2DDriver::SetClsColor(int red, int green, int blue) {
-  glClearColor(ClampChannel(red) / 255.0f, ClampChannel(green) / 255.0f,
-               ClampChannel(blue) / 255.0f, 1.0f);
+  glClearColor(ChannelByte(red) / 255.0f, ChannelByte(green) / 255.0f, ChannelByte(blue) / 255.0f,
+               1.0f);
   return 0;
 }
 
@@ -245,20 +238,12 @@ int TGLFlat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, 
 }
 
 int TGLFlat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
-  const float rx = (x1 - x0) * 0.5f;
-  const float ry = (y1 - y0) * 0.5f;
-  int n = FloatToInt(std::fabs(rx) + std::fabs(ry));
-  if (n < 12) n = 12;
-  if (n > kMaxOvalSegments) n = kMaxOvalSegments;
-  n &= ~3;  // a multiple of 4
-  const float cx = x0 + rx;
-  const float cy = y0 + ry;
+  const OvalOutline oval = OvalOutline::Of(x0, y0, x1, y1);
   DisableTexturing();
   glBegin(GL_POLYGON);
-  for (int i = 0; i < n; ++i) {
-    const double theta = i * 360.0 / n;
-    const float px = static_cast<float>(cx + rx * CosDeg(theta));
-    const float py = static_cast<float>(cy - ry * SinDeg(theta));
+  for (int i = 0; i < oval.segments; ++i) {
+    float px = 0, py = 0;
+    oval.Point(i, &px, &py);
     Vertex(px, py, tx, ty, 0.0f);
   }
   glEnd();

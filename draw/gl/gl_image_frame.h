@@ -39,8 +39,6 @@ public:
   static GLImageFrameRef CreateFromPixmap(const PixmapRef& pixmap, int flags);
 };
 
-// The smallest power of two >= n; 1 for n <= 1, and 2^30 for n beyond it.
-int NextPowerOfTwo(int n);
 // Rounds w and h up to powers of two and shrinks them until OpenGL's proxy
 // texture accepts them. Raises "Unable to calculate tex size" when even 1x1
 // is refused.

@@ -122,11 +122,17 @@ int BitsPerPixel(Uint32 format) {
   return bytes >= 3 ? bytes * 8 : SDL_BITSPERPIXEL(format);
 }
 
-// Asks for exactly the buffers the graphics flags name, in a compatibility
-// context (the drawing layer uses immediate mode).
-void SetPixelFormat(int flags) {
+// Asks for exactly the buffers the graphics flags name, in a context of the
+// kind asked for: compatibility (for immediate mode) or OpenGL ES 2.0.
+void SetPixelFormat(int flags, GLApi api) {
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  if (api == GLApi::ES2) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  }
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 1);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 1);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 1);
@@ -257,6 +263,29 @@ bool GlWindows::StartVideo(std::string* error) {
   return true;
 }
 
+bool GlWindows::OffersGLApi(GLApi api) {
+  const int index = api == GLApi::ES2 ? 1 : 0;
+  if (offered_[index] != Offer::Unknown) return offered_[index] == Offer::Yes;
+  std::string ignored;
+  if (!StartVideo(&ignored)) return true;  // the open will say what is wrong
+  // The one sure answer is a context: a hidden 1x1 window with one, made and
+  // dropped again (a few milliseconds; the driver it loads stays loaded for
+  // the real window).
+  SetPixelFormat(0, api);
+  bool made = false;
+  if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+      made = true;
+      SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+  }
+  // Making a context made it current: put back ours.
+  SDL_GL_MakeCurrent(current_ ? current_->sdl : nullptr, current_ ? current_->gl : nullptr);
+  offered_[index] = made ? Offer::Yes : Offer::No;
+  return made;
+}
+
 Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
   if (!StartVideo(error)) return nullptr;
   auto window = std::make_unique<Window>();
@@ -277,7 +306,7 @@ Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
       y = desktop.h / 2 - request.height / 2;
     }
   }
-  SetPixelFormat(request.flags);
+  SetPixelFormat(request.flags, request.api);
   // Not resizable: SDL then fixes the size for the window manager (minimum =
   // maximum), which leaves only the close and minimise controls.
   window->sdl = SDL_CreateWindow(request.title.c_str(), x, y, request.width, request.height,

@@ -1,5 +1,5 @@
 // OpenGL windows over SDL: window creation with the pixel format the graphics
-// flags ask for, the compatibility context, the full-screen display mode, swap
+// flags ask for, the compatibility or ES 2.0 context, the full-screen display mode, swap
 // and the swap interval. Shared by the SDL host and the virtual host.
 #pragma once
 
@@ -39,6 +39,9 @@ public:
   GlWindows(const GlWindows&) = delete;
   GlWindows& operator=(const GlWindows&) = delete;
 
+  // Whether a context of this kind can be made here; asked once per kind, by
+  // making one. True when video cannot start (the open then says why).
+  bool OffersGLApi(GLApi api);
   Window* Open(const WindowRequest& request, std::string* error);
   void Close(Window* window);
   void ClientSize(Window* window, int* width, int* height);
@@ -71,7 +74,9 @@ private:
   bool StartVideo(std::string* error);
   bool EnterFullScreen(Window* window);
 
+  enum class Offer { Unknown, Yes, No };
   const char* defaultVideoDriver_;
+  Offer offered_[2] = {Offer::Unknown, Offer::Unknown};  // compatibility, ES 2.0
   bool video_ = false;
   std::vector<std::unique_ptr<Window>> windows_;  // oldest first
   Window* current_ = nullptr;

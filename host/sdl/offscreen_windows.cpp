@@ -11,6 +11,7 @@ namespace {
 
 class OffscreenWindows final : public VirtualWindows {
 public:
+  bool OffersGLApi(GLApi api) override { return windows_.OffersGLApi(api); }
   Window* Open(const WindowRequest& request, std::string* error) override {
     return windows_.Open(request, error);
   }

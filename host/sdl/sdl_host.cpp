@@ -109,6 +109,7 @@ public:
   }
 
   // --- windows -------------------------------------------------------------
+  bool OffersGLApi(GLApi api) override { return windows_.OffersGLApi(api); }
   Window* OpenWindow(const WindowRequest& request, std::string* error) override {
     Window* window = windows_.Open(request, error);
     if (window) xKeys_.Start(window->sdl);

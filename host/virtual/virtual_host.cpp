@@ -156,6 +156,7 @@ struct VirtualHost::State {
   };
 
   std::unique_ptr<VirtualWindows> windows;
+  bool refused[2] = {false, false};  // by GLApi: contexts this machine plays without
   MessageHandler handler;
   const int startClock;
   std::atomic<std::int64_t> now{0};  // elapsed virtual ms; read by PostCall on any thread
@@ -235,7 +236,15 @@ VirtualHost::VirtualHost(int startClock, VirtualScript script,
 
 VirtualHost::~VirtualHost() = default;
 
+bool VirtualHost::OffersGLApi(GLApi api) {
+  return !state_->refused[static_cast<int>(api)] && state_->windows->OffersGLApi(api);
+}
+void VirtualHost::RefuseGLApi(GLApi api) { state_->refused[static_cast<int>(api)] = true; }
 Window* VirtualHost::OpenWindow(const WindowRequest& request, std::string* error) {
+  if (state_->refused[static_cast<int>(request.api)]) {
+    if (error) *error = "this machine gives no such OpenGL context";
+    return nullptr;
+  }
   return state_->windows->Open(request, error);
 }
 void VirtualHost::CloseWindow(Window* window) { state_->windows->Close(window); }

@@ -73,6 +73,7 @@ VirtualScript LoadVirtualScript(const std::string& path);
 class VirtualWindows {
 public:
   virtual ~VirtualWindows() = default;
+  virtual bool OffersGLApi(GLApi api) = 0;
   // Null with a reason in *error when the window cannot be made.
   virtual Window* Open(const WindowRequest& request, std::string* error) = 0;
   virtual void Close(Window* window) = 0;
@@ -99,6 +100,7 @@ public:
               std::unique_ptr<VirtualWindows> windows = MakeVirtualWindows());
   ~VirtualHost() override;
 
+  bool OffersGLApi(GLApi api) override;
   Window* OpenWindow(const WindowRequest& request, std::string* error) override;
   void CloseWindow(Window* window) override;
   void ClientSize(Window* window, int* width, int* height) override;
@@ -121,6 +123,9 @@ public:
   void StopPeriodicTimer(int id) override;
 
   // --- for tests and tools ---
+  // Plays a machine without contexts of this kind: OffersGLApi answers false
+  // and OpenWindow refuses them.
+  void RefuseGLApi(GLApi api);
   int Clock() const;                    // the virtual clock (= MilliClock())
   std::int64_t Elapsed() const;         // virtual ms since the start (never wraps)
   int EventsDelivered() const;          // scripted events handed out so far

@@ -8,6 +8,9 @@ namespace {
 
 class NoWindows final : public VirtualWindows {
 public:
+  // As the Windows host: compatibility contexts only (here the open then says
+  // that there are no windows at all).
+  bool OffersGLApi(GLApi api) override { return api == GLApi::Compatibility; }
   Window* Open(const WindowRequest& /*request*/, std::string* error) override {
     if (error) *error = "this build opens no OpenGL windows on the virtual host";
     return nullptr;

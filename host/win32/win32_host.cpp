@@ -397,7 +397,14 @@ public:
     state = nullptr;
   }
 
+  // WGL gives the compatibility context; the OpenGL ES 2.0 drawing driver is
+  // not offered on Windows.
+  bool OffersGLApi(GLApi api) override { return api == GLApi::Compatibility; }
   Window* OpenWindow(const WindowRequest& request, std::string* error) override {
+    if (request.api != GLApi::Compatibility) {
+      if (error) *error = "only OpenGL compatibility contexts are made here";
+      return nullptr;
+    }
     RegisterWindowClass();
     RECT rect{0, 0, request.width, request.height};
     int mode = FullScreen;

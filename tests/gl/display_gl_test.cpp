@@ -42,6 +42,7 @@ public:
   bool throwOnOpen = false;  // OpenWindow raises the display-mode error
   host::MessageHandler handler;
 
+  bool OffersGLApi(host::GLApi api) override { return inner_->OffersGLApi(api); }
   host::Window* OpenWindow(const host::WindowRequest& request, std::string* error) override {
     log.push_back("open");
     requests.push_back(request);

@@ -31,7 +31,7 @@ protected:
 
 bool Enabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
 
-TEST_F(Flat2DGL, TheStateRightAfterOpening) {
+TEST_P(Flat2DGL, TheStateRightAfterOpening) {
   int r = -1, g = -1, b = -1;
   GetColor(&r, &g, &b);
   EXPECT_EQ((Rgb{r, g, b}), kWhite);
@@ -51,16 +51,18 @@ TEST_F(Flat2DGL, TheStateRightAfterOpening) {
   EXPECT_EQ(vw, 800);
   EXPECT_EQ(vh, 600);
 
-  // OpenGL agrees: alpha test on, no blending, no scissor, white, and the
-  // buffer shows the clear colour.
-  EXPECT_TRUE(Enabled(GL_ALPHA_TEST));
+  // OpenGL agrees: no blending, no scissor, and the buffer shows the clear
+  // colour; the fixed-function state has the alpha test on and white.
   EXPECT_FALSE(Enabled(GL_BLEND));
   EXPECT_FALSE(Enabled(GL_SCISSOR_TEST));
-  EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
-  GLfloat color[4] = {};
-  glGetFloatv(GL_CURRENT_COLOR, color);
-  EXPECT_EQ(color[0], 1.0f);
-  EXPECT_EQ(color[3], 1.0f);
+  if (OnOpenGL1()) {
+    EXPECT_TRUE(Enabled(GL_ALPHA_TEST));
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+    GLfloat color[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_EQ(color[0], 1.0f);
+    EXPECT_EQ(color[3], 1.0f);
+  }
   EXPECT_EQ(CountLit(0, 0, 800, 600), 0);
 
   // One unit is one pixel with (0, 0) at the top left.
@@ -71,7 +73,7 @@ TEST_F(Flat2DGL, TheStateRightAfterOpening) {
   EXPECT_EQ(CountLit(0, 0, 800, 600), 2);
 }
 
-TEST_F(Flat2DGL, ClearObeysTheViewport) {
+TEST_P(Flat2DGL, ClearObeysTheViewport) {
   SetViewport(100, 100, 200, 100);
   SetClsColor(255, 255, 255);
   Cls();
@@ -100,7 +102,7 @@ TEST_F(Flat2DGL, ClearObeysTheViewport) {
   EXPECT_EQ(Pixel(109, 69), kWhite);
 }
 
-TEST_F(Flat2DGL, ARepeatedBlendModeReachesOpenGLOnce) {
+TEST_P(Flat2DGL, ARepeatedBlendModeReachesOpenGLOnce) {
   SetBlend(BlendAlpha);
   EXPECT_TRUE(Enabled(GL_BLEND));
   // Behind the driver's back: a second SetBlend(3) must not touch OpenGL.
@@ -111,26 +113,28 @@ TEST_F(Flat2DGL, ARepeatedBlendModeReachesOpenGLOnce) {
   SetBlend(BlendAlpha);
   EXPECT_TRUE(Enabled(GL_BLEND));
   GLint src = 0, dst = 0;
-  glGetIntegerv(GL_BLEND_SRC, &src);
-  glGetIntegerv(GL_BLEND_DST, &dst);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+  glGetIntegerv(GL_BLEND_DST_RGB, &dst);
   EXPECT_EQ(src, GL_SRC_ALPHA);
   EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
   EXPECT_EQ(GetBlend(), BlendAlpha);
 }
 
-TEST_F(Flat2DGL, AlphaIsClampedForOpenGLButKeptAsGiven) {
+TEST_P(Flat2DGL, AlphaIsClampedForOpenGLButKeptAsGiven) {
   struct Case {
     float alpha;
     int byte;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  SetBlend(BlendAlpha);
   for (const Case c : {Case{1.5f, 255}, Case{-0.2f, 0}, Case{0.5f, 127}, Case{nan, 0},
                        Case{-std::numeric_limits<float>::infinity(), 0}}) {
     SCOPED_TRACE(c.alpha);
     SetAlpha(c.alpha);
-    GLfloat color[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, color);
-    EXPECT_EQ(std::lround(color[3] * 255.0f), c.byte);
+    // White blended over black at alpha byte a is a.
+    Cls();
+    DrawRect(10, 10, 4, 4);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{c.byte, c.byte, c.byte}));
     if (std::isnan(c.alpha)) {
       EXPECT_TRUE(std::isnan(GetAlpha()));
     } else {
@@ -139,7 +143,7 @@ TEST_F(Flat2DGL, AlphaIsClampedForOpenGLButKeptAsGiven) {
   }
 }
 
-TEST_F(Flat2DGL, ColoursAreClampedForOpenGLButKeptAsGiven) {
+TEST_P(Flat2DGL, ColoursAreClampedForOpenGLButKeptAsGiven) {
   SetBlend(BlendOpaque);
   SetColor(300, -5, 128);
   DrawRect(10, 10, 5, 5);
@@ -155,7 +159,7 @@ TEST_F(Flat2DGL, ColoursAreClampedForOpenGLButKeptAsGiven) {
   EXPECT_EQ((Rgb{r, g, b}), (Rgb{-1, 256, 64}));
 }
 
-TEST_F(Flat2DGL, PlotLightsExactlyItsPixelWhateverTheTransform) {
+TEST_P(Flat2DGL, PlotLightsExactlyItsPixelWhateverTheTransform) {
   struct Case {
     float rotation, sx, sy, hx, hy;
   };
@@ -178,7 +182,7 @@ TEST_F(Flat2DGL, PlotLightsExactlyItsPixelWhateverTheTransform) {
   EXPECT_EQ(CountLit(0, 0, 800, 600), 1);
 }
 
-TEST_F(Flat2DGL, TheHandleIsThePointThatLandsOnThePositionAndTheCentreOfRotation) {
+TEST_P(Flat2DGL, TheHandleIsThePointThatLandsOnThePositionAndTheCentreOfRotation) {
   SetHandle(10, 10);
   SetRotation(45);
   DrawRect(100, 100, 20, 20);
@@ -211,7 +215,7 @@ TEST_F(Flat2DGL, TheHandleIsThePointThatLandsOnThePositionAndTheCentreOfRotation
   EXPECT_EQ(CountLit(80, 80, 60, 60), 400);
 }
 
-TEST_F(Flat2DGL, ScaleStretchesFromTheHandle) {
+TEST_P(Flat2DGL, ScaleStretchesFromTheHandle) {
   SetScale(2, 3);
   DrawRect(0, 0, 10, 10);
   EXPECT_EQ(Pixel(0, 0), kWhite);
@@ -221,7 +225,7 @@ TEST_F(Flat2DGL, ScaleStretchesFromTheHandle) {
   EXPECT_EQ(CountLit(0, 0, 64, 64), 20 * 30);
 }
 
-TEST_F(Flat2DGL, LinesWithAndWithoutTheirLastPixel) {
+TEST_P(Flat2DGL, LinesWithAndWithoutTheirLastPixel) {
   DrawLine(20, 5, 30, 5, 1);
   for (int x = 20; x <= 30; ++x) EXPECT_EQ(Pixel(x, 5), kWhite) << x;
   EXPECT_EQ(CountLit(0, 0, 64, 16), 11);
@@ -243,7 +247,7 @@ TEST_F(Flat2DGL, LinesWithAndWithoutTheirLastPixel) {
   EXPECT_EQ(CountLit(0, 0, 64, 64), 11);
 }
 
-TEST_F(Flat2DGL, PolygonsAreRelativeToTheOriginAndNeedThreeWholePoints) {
+TEST_P(Flat2DGL, PolygonsAreRelativeToTheOriginAndNeedThreeWholePoints) {
   SetOrigin(0, 50);
   DrawPoly(std::vector<float>{0, 0, 10, 0, 0, 10});
   EXPECT_EQ(Pixel(0, 50), kWhite);
@@ -287,10 +291,13 @@ int FeedbackVertices(void (*draw)()) {
   return polygons == 1 ? vertices : polygons + 2;
 }
 
-TEST_F(Flat2DGL, OvalsUseAtLeastTwelveSegmentsInMultiplesOfFour) {
-  EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 4, 4); }), 12);
-  EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 100, 60); }), 80);
-  EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 30, 33); }), 28);  // 31 -> 28
+TEST_P(Flat2DGL, OvalsUseAtLeastTwelveSegmentsInMultiplesOfFour) {
+  // OpenGL 1.1 hands back what it was given in feedback mode.
+  if (OnOpenGL1()) {
+    EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 4, 4); }), 12);
+    EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 100, 60); }), 80);
+    EXPECT_EQ(FeedbackVertices([] { DrawOval(100, 100, 30, 33); }), 28);  // 31 -> 28
+  }
 
   // The oval fills its box: centre and the middle of each edge.
   DrawOval(100, 100, 100, 60);
@@ -303,7 +310,7 @@ TEST_F(Flat2DGL, OvalsUseAtLeastTwelveSegmentsInMultiplesOfFour) {
   EXPECT_EQ(Pixel(150, 161), kBlack);
 }
 
-TEST_F(Flat2DGL, NonFiniteShapesDrawSafely) {
+TEST_P(Flat2DGL, NonFiniteShapesDrawSafely) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   DrawOval(0, 0, inf, inf);
@@ -320,7 +327,7 @@ TEST_F(Flat2DGL, NonFiniteShapesDrawSafely) {
   SUCCEED();
 }
 
-TEST_F(Flat2DGL, EveryBlendModesBytes) {
+TEST_P(Flat2DGL, EveryBlendModesBytes) {
   // Colour (200, 100, 50) at alpha byte 127 over grey 100.
   struct Case {
     int mode;
@@ -355,6 +362,8 @@ TEST_F(Flat2DGL, EveryBlendModesBytes) {
   DrawRect(30, 30, 4, 4);
   EXPECT_EQ(Pixel(31, 31), (Rgb{200, 100, 50}));
 }
+
+DRAWING_DRIVER_TESTS(Flat2DGL);
 
 }  // namespace
 }  // namespace engine

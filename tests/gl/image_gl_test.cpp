@@ -7,12 +7,14 @@
 
 #include <memory>
 
+#include "draw/driver_support.h"
 #include "draw/gl/gl_image_frame.h"
 #include "gl/gl_fixture.h"
 
 namespace engine {
 namespace {
 
+using testing::FrameTexture;
 using testing::GLDisplay;
 using testing::Rgb;
 using testing::TextureLevel;
@@ -35,15 +37,13 @@ Rgb PixmapRgb(const PixmapRef& p, int x, int y) {
           static_cast<int>(v & 255)};
 }
 
-std::shared_ptr<TGLImageFrame> GLFrame(const ImageRef& image) {
-  return std::dynamic_pointer_cast<TGLImageFrame>(image->Frame(0));
-}
+FrameTexture GLFrame(const ImageRef& image) { return testing::TextureOf(image->Frame(0)); }
 
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
 
 using ImageGL = GLDisplay;
 
-TEST_F(ImageGL, GrabbedPixmapsAreTopRowFirstRgbaAndDrawnPixmapsLandWhereAsked) {
+TEST_P(ImageGL, GrabbedPixmapsAreTopRowFirstRgbaAndDrawnPixmapsLandWhereAsked) {
   DrawPixmap(Pattern(300, 300), 0, 0);
   DrawPixmap(Pattern(40, 30), 500, 400);
   auto p = GrabPixmap(0, 0, 300, 300);
@@ -68,7 +68,7 @@ TEST_F(ImageGL, GrabbedPixmapsAreTopRowFirstRgbaAndDrawnPixmapsLandWhereAsked) {
   EXPECT_EQ(GrabPixmap(0, 0, -5, 5)->width, 0);
 
   // Pixmaps partly off the display, and in other formats, are drawn clipped.
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   DrawPixmap(Pattern(300, 300), -100, -50);
   DrawPixmap(Pattern(300, 300)->Convert(PixelFormatBGR888), 700, 550);
   DrawPixmap(Pattern(10, 10), 5000, -5000);
@@ -78,7 +78,7 @@ TEST_F(ImageGL, GrabbedPixmapsAreTopRowFirstRgbaAndDrawnPixmapsLandWhereAsked) {
   EXPECT_EQ(Pixel(799, 599), PatternAt(99, 49));
 }
 
-TEST_F(ImageGL, GrabReadsTheTopRowsOfTheDisplay) {
+TEST_P(ImageGL, GrabReadsTheTopRowsOfTheDisplay) {
   SetColor(255, 0, 0);
   DrawRect(0, 0, 100, 50);
   SetColor(0, 0, 255);
@@ -88,21 +88,21 @@ TEST_F(ImageGL, GrabReadsTheTopRowsOfTheDisplay) {
     for (int x = 0; x < 100; x += 9) ASSERT_EQ(PixmapRgb(p, x, y), kRed) << x << "," << y;
 }
 
-TEST_F(ImageGL, GrabbedImageGetsAPaddedPowerOfTwoTexture) {
+TEST_P(ImageGL, GrabbedImageGetsAPaddedPowerOfTwoTexture) {
   DrawPixmap(Pattern(300, 300), 0, 0);
   auto img = LoadImage(GrabPixmap(0, 0, 300, 300), -1);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->flags, ImageFlagMask | ImageFlagFilter);
   EXPECT_EQ(PixmapRgb(img->Lock(0, 1, 0), 17, 33), PatternAt(17, 33));  // the mask left it alone
   DrawImage(img, 0, 0, 0);
-  auto f = GLFrame(img);
+  const FrameTexture f = GLFrame(img);
   ASSERT_TRUE(f);
-  EXPECT_FLOAT_EQ(f->u1, 300.0f / 512);
-  EXPECT_FLOAT_EQ(f->v1, 300.0f / 512);
-  EXPECT_FLOAT_EQ(f->uscale, 1.0f / 512);
+  EXPECT_FLOAT_EQ(f.u1, 300.0f / 512);
+  EXPECT_FLOAT_EQ(f.v1, 300.0f / 512);
+  EXPECT_FLOAT_EQ(f.uscale, 1.0f / 512);
 
   int w = 0, h = 0;
-  const std::vector<uint8_t> t = TextureLevel(static_cast<unsigned>(f->name), 0, &w, &h);
+  const std::vector<uint8_t> t = TextureLevel(f, 0, &w, &h);
   ASSERT_EQ(w, 512);
   ASSERT_EQ(h, 512);
   GLint mag = 0, min = 0;
@@ -122,7 +122,7 @@ TEST_F(ImageGL, GrabbedImageGetsAPaddedPowerOfTwoTexture) {
   EXPECT_EQ(texel(300, 300), texel(299, 299));
 
   // Drawn where it was grabbed, it reproduces the picture.
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetImageHandle(img, 0, 0);
   DrawImage(img, 0, 0, 0);
   EXPECT_EQ(Pixel(150, 150), PatternAt(150, 150));
@@ -130,7 +130,7 @@ TEST_F(ImageGL, GrabbedImageGetsAPaddedPowerOfTwoTexture) {
   EXPECT_EQ(Pixel(300, 300), kBlack);
 }
 
-TEST_F(ImageGL, TextureSizes) {
+TEST_P(ImageGL, TextureSizes) {
   struct Case {
     int w, h, tw, th;
   };
@@ -138,26 +138,26 @@ TEST_F(ImageGL, TextureSizes) {
                        Case{1, 1, 1, 1}, Case{257, 3, 512, 4}}) {
     auto img = LoadImage(Pattern(c.w, c.h), 0);
     DrawImage(img, 0, 0, 0);
-    auto f = GLFrame(img);
+    const FrameTexture f = GLFrame(img);
     ASSERT_TRUE(f);
     int w = 0, h = 0;
-    TextureLevel(static_cast<unsigned>(f->name), 0, &w, &h);
+    TextureLevel(f, 0, &w, &h);
     EXPECT_EQ(w, c.tw) << c.w << "x" << c.h;
     EXPECT_EQ(h, c.th) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(f->u1, static_cast<float>(c.w) / c.tw);
-    EXPECT_FLOAT_EQ(f->v1, static_cast<float>(c.h) / c.th);
+    EXPECT_FLOAT_EQ(f.u1, static_cast<float>(c.w) / c.tw);
+    EXPECT_FLOAT_EQ(f.v1, static_cast<float>(c.h) / c.th);
   }
   // Wider than OpenGL allows: resampled down to the largest size it takes.
   GLint max = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
   auto wide = LoadImage(Pattern(max + 100, 2), 0);
   DrawImage(wide, 0, 0, 0);
-  auto f = GLFrame(wide);
+  const FrameTexture f = GLFrame(wide);
   ASSERT_TRUE(f);
-  EXPECT_FLOAT_EQ(f->u1, 1.0f);
+  EXPECT_FLOAT_EQ(f.u1, 1.0f);
   EXPECT_EQ(NextPowerOfTwo(max + 100), max * 2);
   int w = max + 100, h = 2;
-  FitTextureSize(&w, &h);
+  testing::FitDriverTextureSize(&w, &h);
   EXPECT_EQ(w, max);
   EXPECT_EQ(h, 1);  // both halved while the width did not fit
   // Empty images make no texture and draw nothing.
@@ -167,28 +167,28 @@ TEST_F(ImageGL, TextureSizes) {
   EXPECT_FALSE(empty->Frame(0));
 }
 
-TEST_F(ImageGL, MipmappedImagesUploadEveryHalvedLevel) {
+TEST_P(ImageGL, MipmappedImagesUploadEveryHalvedLevel) {
   auto checker = TPixmap::Create(4, 4, PixelFormatRGBA8888, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       checker->WritePixel(x, y, (x + y) % 2 ? -1 : static_cast<int>(0xFF000000));
   auto img = LoadImage(checker, ImageFlagFilter | ImageFlagMipmap);
   DrawImage(img, 0, 0, 0);
-  auto f = GLFrame(img);
+  const FrameTexture f = GLFrame(img);
   ASSERT_TRUE(f);
   int w = 0, h = 0;
-  const std::vector<uint8_t> level1 = TextureLevel(static_cast<unsigned>(f->name), 1, &w, &h);
+  const std::vector<uint8_t> level1 = TextureLevel(f, 1, &w, &h);
   ASSERT_EQ(w, 2);
   ASSERT_EQ(h, 2);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(level1[i * 4], 127);  // 0 and 255 averaged, truncated
-  TextureLevel(static_cast<unsigned>(f->name), 2, &w, &h);
+  TextureLevel(f, 2, &w, &h);
   EXPECT_EQ(w, 1);
   GLint min = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
   EXPECT_EQ(min, GL_LINEAR_MIPMAP_LINEAR);
 }
 
-TEST_F(ImageGL, DrawImageCentresOnItsHandleAndHonoursRotation) {
+TEST_P(ImageGL, DrawImageCentresOnItsHandleAndHonoursRotation) {
   auto white = TPixmap::Create(20, 10, PixelFormatRGBA8888, 4);
   white->ClearPixels(-1);
   auto img = LoadImage(white, 0);
@@ -200,7 +200,7 @@ TEST_F(ImageGL, DrawImageCentresOnItsHandleAndHonoursRotation) {
     EXPECT_EQ(Pixel(x, y), kBlack) << x << "," << y;
 
   // Turned 90 degrees about the handle: 10 wide and 20 high.
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetRotation(90);
   DrawImage(img, 300, 300, 0);
   EXPECT_EQ(Pixel(296, 291), kWhite);
@@ -209,7 +209,7 @@ TEST_F(ImageGL, DrawImageCentresOnItsHandleAndHonoursRotation) {
   EXPECT_EQ(Pixel(300, 311), kBlack);
 }
 
-TEST_F(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
+TEST_P(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
   // 100 x 600: a red first column, green elsewhere.
   auto strip = TPixmap::Create(100, 600, PixelFormatRGBA8888, 4);
   strip->ClearPixels(static_cast<int>(0xFF00FF00));
@@ -221,7 +221,7 @@ TEST_F(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
     int redAt;
   };
   for (const Case c : {Case{0, 0}, Case{30, 30}, Case{-200, 0}, Case{-1, 99}}) {
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearBuffer();
     DrawImageTiled(img, c.x, 0, 0);
     const std::vector<Rgb> row = Pixels(0, 300, 800, 1);
     for (int x = 0; x < 800; ++x)
@@ -232,7 +232,7 @@ TEST_F(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
   }
 
   // Rotation and scale do not apply to tiles, and come back after them.
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetRotation(45);
   SetScale(2, 2);
   DrawImageTiled(img, 0, 0, 0);
@@ -240,17 +240,17 @@ TEST_F(ImageGL, DrawImageTiledCoversTheViewportAndRestoresTheTransform) {
   EXPECT_EQ(Pixel(101, 300), kGreen);
   SetScale(1, 1);
   DrawImageTiled(img, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetColor(255, 255, 255);
   DrawRect(400, 300, 100, 100);  // still turned: a diamond hanging from (400, 300)
   EXPECT_EQ(Pixel(350, 380), kWhite);
   EXPECT_EQ(Pixel(480, 310), kBlack);
 }
 
-TEST_F(ImageGL, DefaultImageFlagsDecideFiltering) {
+TEST_P(ImageGL, DefaultImageFlagsDecideFiltering) {
   auto filter = [](const ImageRef& img) {
     DrawImage(img, 0, 0, 0);
-    BindTexture(static_cast<unsigned>(GLFrame(img)->name));
+    testing::BindForQuery(GLFrame(img).name);
     GLint mag = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
     return mag;
@@ -261,37 +261,38 @@ TEST_F(ImageGL, DefaultImageFlagsDecideFiltering) {
   EXPECT_EQ(filter(LoadImage(Pattern(4, 4), -1)), GL_NEAREST);
 }
 
-TEST_F(ImageGL, ReleasedTexturesAreDeletedAtTheNextAllocation) {
+TEST_P(ImageGL, ReleasedTexturesAreDeletedAtTheNextAllocation) {
   auto img = LoadImage(Pattern(8, 8), 0);
   DrawImage(img, 0, 0, 0);
-  const auto name = static_cast<GLuint>(GLFrame(img)->name);
+  const GLuint name = GLFrame(img).name;
   EXPECT_TRUE(glIsTexture(name));
   img->SetPixmap(0, Pattern(8, 8));  // the old frame goes
-  EXPECT_EQ(QueuedTextureDeletions(), 1);
+  EXPECT_EQ(testing::QueuedDriverTextureDeletions(), 1);
   EXPECT_TRUE(glIsTexture(name));  // not at release time
   DrawImage(img, 0, 0, 0);
-  EXPECT_EQ(QueuedTextureDeletions(), 0);
+  EXPECT_EQ(testing::QueuedDriverTextureDeletions(), 0);
   EXPECT_FALSE(glIsTexture(name));
 }
 
-TEST_F(ImageGL, TexturesAreRebuiltAfterTheDisplayIsReopened) {
+TEST_P(ImageGL, TexturesAreRebuiltAfterTheDisplayIsReopened) {
   auto img = LoadImage(Pattern(64, 64), 0);
   DrawImage(img, 0, 0, 0);
-  std::shared_ptr<TGLImageFrame> old = GLFrame(img);
-  const int oldSeq = old->seq;
+  ImageFrameRef old = img->Frame(0);
+  const int oldSeq = GLFrame(img).seq;
 
   CloseOpenedGraphics();
   ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, 0));
   EXPECT_NE(GraphicsSeq(), oldSeq);
   DrawImage(img, 10, 20, 0);
-  auto rebuilt = GLFrame(img);
-  ASSERT_TRUE(rebuilt);
-  EXPECT_NE(rebuilt, old);
-  EXPECT_EQ(rebuilt->seq, GraphicsSeq());
+  ASSERT_TRUE(GLFrame(img));
+  EXPECT_NE(img->Frame(0), old);
+  EXPECT_EQ(GLFrame(img).seq, GraphicsSeq());
   EXPECT_EQ(Pixel(10 + 40, 20 + 33), PatternAt(40, 33));
   old.reset();  // its name died with the old context: nothing to delete
-  EXPECT_EQ(QueuedTextureDeletions(), 0);
+  EXPECT_EQ(testing::QueuedDriverTextureDeletions(), 0);
 }
+
+DRAWING_DRIVER_TESTS(ImageGL);
 
 }  // namespace
 }  // namespace engine

@@ -44,28 +44,28 @@ protected:
   }
 };
 
-TEST_F(TextGL, GlyphsDrawPixelForPixelAndAsHardBlocksWhenScaled) {
+TEST_P(TextGL, GlyphsDrawPixelForPixelAndAsHardBlocksWhenScaled) {
   DrawText(u"AR0g Hello!", 3, 5);
   ExpectText("AR0g Hello!", 3, 5, 1);
 
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetScale(10, 10);
   DrawText(u"YOU", 80, 200);
   ExpectText("YOU", 80, 200, 10);
 }
 
-TEST_F(TextGL, SkippedCharactersTakeNoSpaceAndColourTintsTheGlyphs) {
+TEST_P(TextGL, SkippedCharactersTakeNoSpaceAndColourTintsTheGlyphs) {
   SetColor(255, 128, 0);
   DrawText(u"a\tb\u00e9\n!", 0, 0);
   ExpectText("ab!", 0, 0, 1, {255, 128, 0});
   EXPECT_EQ(Pixel(24, 8), kBlack);
 
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   DrawText(u"", 0, 0);
   for (const Rgb& p : Pixels(0, 0, 32, 16)) ASSERT_EQ(p, kBlack);
 }
 
-TEST_F(TextGL, HandleAndRotationMoveTheText) {
+TEST_P(TextGL, HandleAndRotationMoveTheText) {
   SetScale(2, 2);
   SetHandle(8, 0);
   DrawText(u"A", 100, 100);  // 8 pixels scaled by 2: 16 to the left
@@ -73,7 +73,7 @@ TEST_F(TextGL, HandleAndRotationMoveTheText) {
 
   // Turned 90 degrees: glyph pixel (col, row) of the pen at (px, py) lands on
   // (px - row - 1, py + col); the pen moves down 8 per glyph.
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearBuffer();
   SetHandle(0, 0);
   SetScale(1, 1);
   SetRotation(90);
@@ -88,6 +88,8 @@ TEST_F(TextGL, HandleAndRotationMoveTheText) {
             << "glyph " << g << " pixel " << col << "," << row;
       }
 }
+
+DRAWING_DRIVER_TESTS(TextGL);
 
 }  // namespace
 }  // namespace engine

@@ -14,9 +14,10 @@
 # Besides, only host/ (and tests/ and tools/, which are programs of this
 # machine's) include platform headers: the window system, the operating
 # system's own headers, the platform's OpenGL context functions. <GL/gl.h>
-# itself is the drawing API, not the platform: the drawing drivers (draw/gl/)
-# use it too. Nor does code outside host/ (and tests/) ask which platform it
-# is built for: the build picks the platform's files.
+# and <GLES2/gl2.h> are the drawing APIs, not the platform: the drawing
+# drivers (draw/gl/, draw/gles2/) use them too. Nor does code outside host/
+# (and tests/) ask which platform it is built for: the build picks the
+# platform's files.
 #
 # Usage: check_includes.sh <source root>
 set -euo pipefail
@@ -61,8 +62,8 @@ for folder in "${!may_include[@]}"; do
       fi
     elif [[ $folder != @(host|tests|tools) && $header =~ $platform_header ]]; then
       complain "$file" "$line_number" "<$header> is a platform header: only host/ includes those"
-    elif [[ $folder != @(host|tests|tools) && $file != draw/gl/* && $header == GL/* ]]; then
-      complain "$file" "$line_number" "<$header>: only the drawing drivers (draw/gl/) use OpenGL"
+    elif [[ $folder != @(host|tests|tools) && $file != draw/@(gl|gles2)/* && $header == @(GL|GLES2)/* ]]; then
+      complain "$file" "$line_number" "<$header>: only the drawing drivers (draw/gl/, draw/gles2/) use OpenGL"
     fi
   done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*(include|if|elif)' "$folder" || true)
 done

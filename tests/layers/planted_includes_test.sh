@@ -32,7 +32,8 @@ plants=(
   'app/program.cpp|#include "program.h"|"program.h" is not named from the source root'
   'draw/flat2d.cpp|#include <SDL.h>|<SDL.h> is a platform header'
   'display/timer.cpp|#include <unistd.h>|<unistd.h> is a platform header'
-  'draw/image.cpp|#include <GL/gl.h>|<GL/gl.h>: only the drawing drivers (draw/gl/) use OpenGL'
+  'draw/image.cpp|#include <GL/gl.h>|<GL/gl.h>: only the drawing drivers (draw/gl/, draw/gles2/) use OpenGL'
+  'display/graphics.cpp|#include <GLES2/gl2.h>|<GLES2/gl2.h>: only the drawing drivers (draw/gl/, draw/gles2/) use OpenGL'
   'game/climber.cpp|#ifdef _WIN32|asks for the platform'
   'display/events.cpp|#  if defined(__linux__)|asks for the platform'
 )

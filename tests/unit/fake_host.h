@@ -46,6 +46,7 @@ public:
   int ActiveTimers() const { return static_cast<int>(timers_.size()); }
 
   // --- host::Host -----------------------------------------------------------
+  bool OffersGLApi(host::GLApi) override { return true; }
   host::Window* OpenWindow(const host::WindowRequest&, std::string* error) override {
     if (error) *error = "no windows in the fake host";
     return nullptr;

@@ -1,0 +1,199 @@
+// Texture frames for the OpenGL ES 2.0 drawing driver (see
+// gles2_image_frame.h). Released frames' texture names wait in a
+// TextureDeletions list (driver_support.h) until the next allocation.
+#include "draw/gles2/gles2_image_frame.h"
+
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <vector>
+
+#include "base/error.h"
+#include "display/graphics.h"
+#include "draw/driver_support.h"
+#include "draw/gles2/gles2_flat2d_driver.h"
+
+namespace engine {
+namespace {
+
+// Never destroyed: frames may be released during the program's exit.
+TextureDeletions& Deletions() {
+  static auto* list = new TextureDeletions();
+  return *list;
+}
+
+// ES 2.0 reads texel rows tightly packed: a pixmap with a wider pitch (a
+// window into a larger one) is copied first.
+PixmapRef TightlyPacked(const PixmapRef& p) {
+  if (p->pitch == p->width * 4) return p;
+  PixmapRef packed = TPixmap::Create(p->width, p->height, PixelFormatRGBA8888, 1);
+  if (packed) packed->Paste(p, 0, 0);
+  return packed;
+}
+
+void SetFiltering(int flags) {
+  const bool mipmap = (flags & ImageFlagMipmap) != 0;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (flags & ImageFlagFilter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmap ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+  }
+}
+
+// Makes and binds a texture of w x h with its mipmap levels when asked,
+// deleting the names queued in this graphics sequence first.
+GLuint AllocateTexture(int w, int h, int flags) {
+  FlushES2Batch();  // the batch may still draw with a queued name
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  const std::vector<unsigned> old = Deletions().Take();
+  if (!old.empty()) {
+    glDeleteTextures(static_cast<GLsizei>(old.size()), old.data());
+    ForgetBoundES2Texture();  // it may have been one of them
+  }
+  BindES2Texture(name);
+  SetFiltering(flags);
+  const bool mipmap = (flags & ImageFlagMipmap) != 0;
+  for (int level = 0;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (!mipmap || (w == 1 && h == 1)) break;
+    if (w > 1) w /= 2;
+    if (h > 1) h /= 2;
+  }
+  return name;
+}
+
+// Uploads p into the bound texture at level 0, and its resampled halvings into
+// the further levels when flags has ImageFlagMipmap.
+void UploadTextureLevels(const PixmapRef& pixmap, int flags) {
+  PixmapRef p = pixmap;
+  if (!p || p->format != PixelFormatRGBA8888) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (int level = 0;; ++level) {
+    const PixmapRef rows = TightlyPacked(p);
+    if (!rows) return;
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, rows->width, rows->height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rows->pixels);
+    if (!(flags & ImageFlagMipmap) || (p->width <= 1 && p->height <= 1)) break;
+    p = ResamplePixmap(p, std::max(p->width / 2, 1), std::max(p->height / 2, 1));
+    if (!p) break;
+  }
+}
+
+}  // namespace
+
+void FitES2TextureSize(int* w, int* h) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (largest < 1) throw RuntimeError("Unable to calculate tex size");
+  int tw = NextPowerOfTwo(*w), th = NextPowerOfTwo(*h);
+  // Both halve while either does not fit, as the OpenGL 1.1 driver's proxy
+  // texture test does.
+  while (tw > largest || th > largest) {
+    if (tw > 1) tw /= 2;
+    if (th > 1) th /= 2;
+  }
+  *w = tw;
+  *h = th;
+}
+
+// --- TGLES2ImageFrame -------------------------------------------------------
+
+TGLES2ImageFrame::TGLES2ImageFrame() : seq(GraphicsSeq()) {}
+
+TGLES2ImageFrame::~TGLES2ImageFrame() {
+  if (seq != 0) Deletions().Queue(static_cast<unsigned>(name), seq);
+  seq = 0;
+}
+
+int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float ty, float sx,
+                           float sy, float sw, float sh) {
+  const float su0 = sx * uscale, sv0 = sy * vscale;
+  const float su1 = (sx + sw) * uscale, sv1 = (sy + sh) * vscale;
+  const Transform2D& t = CurrentES2Transform();
+  const ES2Vertex corners[4] = {
+      {t.X(x0, y0) + tx, t.Y(x0, y0) + ty, su0, sv0, {}},
+      {t.X(x1, y0) + tx, t.Y(x1, y0) + ty, su1, sv0, {}},
+      {t.X(x1, y1) + tx, t.Y(x1, y1) + ty, su1, sv1, {}},
+      {t.X(x0, y1) + tx, t.Y(x0, y1) + ty, su0, sv1, {}},
+  };
+  ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, static_cast<unsigned>(name), 6);
+  // A quad as OpenGL 1.1 cuts one: (0, 1, 3) and (1, 2, 3).
+  constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+  for (int i = 0; i < 6; ++i) {
+    const ES2Vertex& c = corners[kQuad[i]];
+    v[i].x = c.x;
+    v[i].y = c.y;
+    v[i].u = c.u;
+    v[i].v = c.v;
+  }
+  return 0;
+}
+
+// --- the driver's pixmap operations ------------------------------------------------
+
+ImageFrameRef CreateES2ImageFrame(const PixmapRef& pixmap, int flags) {
+  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return nullptr;
+  int tw = pixmap->width, th = pixmap->height;
+  FitES2TextureSize(&tw, &th);
+  int w = 0, h = 0;
+  const PixmapRef tex = TextureSourcePixmap(pixmap, tw, th, &w, &h);
+  if (!tex) return nullptr;
+
+  const GLuint name = AllocateTexture(tw, th, flags);
+  UploadTextureLevels(tex, flags);
+  auto frame = std::make_shared<TGLES2ImageFrame>();
+  frame->name = static_cast<int>(name);
+  frame->uscale = 1.0f / static_cast<float>(tw);
+  frame->vscale = 1.0f / static_cast<float>(th);
+  frame->u1 = static_cast<float>(w) * frame->uscale;
+  frame->v1 = static_cast<float>(h) * frame->vscale;
+  return frame;
+}
+
+PixmapRef ES2GrabPixmap(int x, int y, int width, int height) {
+  return GrabDisplayPixmap(x, y, width, height, [](const DisplayClip& clip, void* out) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // OpenGL's rows run upwards from the bottom of the display.
+    glReadPixels(clip.x0, CurrentGraphicsHeight() - clip.y1, clip.Width(), clip.Height(), GL_RGBA,
+                 GL_UNSIGNED_BYTE, out);
+  });
+}
+
+// ES 2.0 has no glDrawPixels: the visible part becomes a texture of its own
+// size, drawn texel for pixel and deleted again.
+int ES2DrawPixmap(const PixmapRef& pixmap, int x, int y) {
+  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return 0;
+  PixmapRef p =
+      pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
+  if (!p) return 0;
+  DisplayClip clip;
+  if (!ClipToDisplay(x, y, p->width, p->height, &clip)) return 0;
+  const PixmapRef part =
+      TightlyPacked(p->Window(clip.x0 - x, clip.y0 - y, clip.Width(), clip.Height()));
+  if (!part) return 0;
+
+  FlushES2Batch();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  BindES2Texture(name);
+  SetFiltering(0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, part->width, part->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               part->pixels);
+  DrawES2TextureToDisplay(name, clip.x0, clip.y0, clip.x1, clip.y1);
+  glDeleteTextures(1, &name);
+  ForgetBoundES2Texture();
+  return 0;
+}
+
+int QueuedES2TextureDeletions() { return Deletions().Count(); }
+
+void ResetGLES2ImageFramesForTests() { Deletions().Clear(); }
+
+}  // namespace engine
