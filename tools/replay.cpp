@@ -4,7 +4,7 @@
 // PNG screenshots of chosen frames. Two runs with the same clock and script
 // give the same bytes.
 //
-//   climber-replay --clock START --script FILE --flips N
+//   climber-replay --clock START --script FILE --flips N [--driver gl1|gles2]
 //                  [--trace FILE.csv] [--png-dir DIR --png-flips LIST]
 //
 // A "flip" is one call of FlipGraphics made by the game: the start-up present
@@ -14,7 +14,9 @@
 // exit handlers run); it ends earlier, with the program's own exit code, when
 // the script presses Escape or closes the window, or when nothing at all is
 // left to happen. Bad options or an unreadable or malformed script: a message
-// on standard error and exit code 2, before anything runs.
+// on standard error and exit code 2, before anything runs. --driver draws
+// with the OpenGL 1.1 or the OpenGL ES 2.0 driver (by default, the one the
+// game selects); both give the same bytes.
 #include <GL/gl.h>
 
 #include <cerrno>
@@ -34,6 +36,7 @@
 #include "display/clock.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
+#include "draw/draw_layer.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/host.h"
@@ -43,13 +46,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: climber-replay --clock START --script FILE --flips N\n"
+    "usage: climber-replay --clock START --script FILE --flips N [--driver gl1|gles2]\n"
     "                      [--trace FILE.csv] [--png-dir DIR --png-flips LIST]\n"
     "  --clock START    virtual clock at start-up, in ms (an int; the game seeds its\n"
     "                   random generator from it)\n"
     "  --script FILE    key script: one event a line, '<ms> down|up|press <code>',\n"
     "                   '<ms> close', '<ms> suspend', '<ms> resume' ('#' comments)\n"
     "  --flips N        stop after N presents of the game (N >= 1)\n"
+    "  --driver NAME    draw with OpenGL 1.1 (gl1) or OpenGL ES 2.0 (gles2); by\n"
+    "                   default the driver the game selects\n"
     "  --trace FILE     write the game state at every present as CSV\n"
     "  --png-dir DIR    write screenshots of the presents listed in --png-flips\n"
     "  --png-flips LIST comma-separated present indices (0-based, below N)\n";
@@ -63,6 +68,8 @@ struct Options {
   int clock = 0;
   std::string script;
   long long flips = 0;
+  bool haveDriver = false;
+  engine::DrawingDriver driver = engine::DrawingDriver::OpenGL;
   std::string trace;
   std::string pngDir;
   std::set<long long> pngFlips;
@@ -89,8 +96,8 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "-h" || name == "--help") throw UsageError{};
-    if (name != "--clock" && name != "--script" && name != "--flips" && name != "--trace" &&
-        name != "--png-dir" && name != "--png-flips") {
+    if (name != "--clock" && name != "--script" && name != "--flips" && name != "--driver" &&
+        name != "--trace" && name != "--png-dir" && name != "--png-flips") {
       throw UsageError{"unknown option " + engine::Quoted(name)};
     }
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
@@ -109,6 +116,11 @@ Options ParseOptions(int argc, char** argv) {
         throw UsageError{"--flips: " + engine::Quoted(value) + " is not a positive integer"};
       }
       o.flips = number;
+    } else if (name == "--driver") {
+      if (!engine::DrawingDriverOfName(value.c_str(), &o.driver)) {
+        throw UsageError{"--driver: " + engine::Quoted(value) + " is neither gl1 nor gles2"};
+      }
+      o.haveDriver = true;
     } else if (name == "--trace") {
       o.trace = value;
     } else if (name == "--png-dir") {
@@ -173,14 +185,19 @@ void WriteTraceRow(FILE* file, long long flip) {
 // row first.
 void WriteScreenshot(const std::string& path) {
   const int width = engine::CurrentGraphicsWidth(), height = engine::CurrentGraphicsHeight();
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  // RGBA is the one format every OpenGL reads back; the PNG keeps RGB.
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
 
   // OpenGL's rows run bottom to top.
   const auto rowAt = [&](int y) {
-    return &pixels[static_cast<size_t>(height - 1 - y) * width * 3];
+    const unsigned char* rgba = &pixels[static_cast<size_t>(height - 1 - y) * width * 4];
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = rgba[x * 4 + c];
+    }
+    return row.data();
   };
   if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rowAt)) {
     throw engine::RuntimeError("climber-replay: cannot write " + path);
@@ -252,7 +269,12 @@ int main(int argc, char** argv) {
   }
 
   engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
-  const int code = engine::RunProgram(argc, argv, [] {
+  const int code = engine::RunProgram(argc, argv, [&options] {
+    if (options.haveDriver && !engine::SelectDrawingDriver(options.driver)) {
+      throw engine::RuntimeError(std::string("climber-replay: no ") +
+                                 engine::DrawingDriverName(options.driver) +
+                                 " drawing driver here");
+    }
     engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);
     game::GameMain();
   });

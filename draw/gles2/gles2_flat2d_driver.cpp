@@ -26,7 +26,7 @@ constexpr GLuint kUnknownTexture = ~GLuint{0};
 // A context's own objects: programs (made when first used), the vertex
 // buffer, and what is bound and in use.
 struct ContextObjects {
-  ES2Program programs[4];  // [textured * 2 + alphaTest]
+  ES2Program programs[6];  // [shading * 2 + alphaTest]
   GLuint buffer = 0;
   GLuint boundTexture = 0;
   GLuint usedProgram = 0;
@@ -37,10 +37,11 @@ struct ES2DriverState {
   Transform2D transform{0, 0, 0, 0};  // the last SetTransform
   bool blendKnown = false;            // false until a blend mode was set
   int blend = 0;
-  float lineWidth = 1.0f;         // OpenGL's own start value
-  float projection[16] = {};      // column-major, as glOrtho makes it
-  int projectionVersion = 0;      // bumped by every change
-  int scissor[4] = {0, 0, 0, 0};  // x, y (from the bottom), width, height
+  float lineWidth = 1.0f;                       // OpenGL's own start value
+  float projection[16] = {};                    // column-major, as glOrtho makes it
+  int projectionVersion = 0;                    // bumped by every change
+  float viewportWidth = 0, viewportHeight = 0;  // the display size in pixels
+  int scissor[4] = {0, 0, 0, 0};                // x, y (from the bottom), width, height
   bool scissorOn = false;
 
   // The batch.
@@ -75,12 +76,12 @@ void SetOrtho(float width, float height) {
   ++s.projectionVersion;
 }
 
-void UseProgram(ContextObjects& objects, bool textured) {
+void UseProgram(ContextObjects& objects, ES2Shading shading) {
   ES2DriverState& s = DriverState();
   const bool alphaTest = s.blendKnown && s.blend == BlendAlphaTest;
-  ES2Program& program = objects.programs[(textured ? 2 : 0) + (alphaTest ? 1 : 0)];
+  ES2Program& program = objects.programs[static_cast<int>(shading) * 2 + (alphaTest ? 1 : 0)];
   if (program.name == 0) {
-    program = MakeES2Program(textured, alphaTest);
+    program = MakeES2Program(shading, alphaTest);
     objects.usedProgram = program.name;
   }
   if (objects.usedProgram != program.name) {
@@ -89,6 +90,7 @@ void UseProgram(ContextObjects& objects, bool textured) {
   }
   if (program.projectionVersion != s.projectionVersion) {
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, s.projection);
+    if (program.viewport >= 0) glUniform2f(program.viewport, s.viewportWidth, s.viewportHeight);
     program.projectionVersion = s.projectionVersion;
   }
 }
@@ -166,7 +168,9 @@ void FlushES2Batch() {
     return;
   }
   ContextObjects& objects = *s.current;
-  UseProgram(objects, s.texture != 0);
+  UseProgram(objects, s.texture != 0                        ? ES2Shading::Textured
+                      : s.primitive == ES2Primitive::Points ? ES2Shading::Points
+                                                            : ES2Shading::Solid);
   if (s.texture != 0) BindES2Texture(s.texture);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(ES2Vertex)),
                s.vertices.data(), GL_STREAM_DRAW);
@@ -215,7 +219,7 @@ void DrawES2TextureToDisplay(unsigned texture, int x0, int y0, int x1, int y1) {
   const ES2Vertex corners[4] = {
       {fx0, fy0, 0, 0, {}}, {fx1, fy0, 1, 0, {}}, {fx1, fy1, 1, 1, {}}, {fx0, fy1, 0, 1, {}}};
   ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, texture, 6);
-  constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) {
     v[i].x = corners[kQuad[i]].x;
     v[i].y = corners[kQuad[i]].y;
@@ -279,6 +283,8 @@ int TGLES2Flat2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& g) {
   s.lineWidth = -1.0f;  // unknown: the next SetLineWidth reaches OpenGL
   s.scissorOn = false;
   glDisable(GL_SCISSOR_TEST);
+  s.viewportWidth = static_cast<float>(width);
+  s.viewportHeight = static_cast<float>(height);
   SetOrtho(static_cast<float>(width), static_cast<float>(height));
   glViewport(0, 0, width, height);
   state->MakeCurrent();
@@ -420,7 +426,7 @@ int TGLES2Flat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float t
   Place(&corners[3], x0, y1, tx, ty, 0.0f);
   ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, 0, 6);
   // A quad as OpenGL 1.1 cuts one: (0, 1, 3) and (1, 2, 3).
-  constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) {
     v[i].x = corners[kQuad[i]].x;
     v[i].y = corners[kQuad[i]].y;

@@ -124,7 +124,7 @@ int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, flo
   };
   ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, static_cast<unsigned>(name), 6);
   // A quad as OpenGL 1.1 cuts one: (0, 1, 3) and (1, 2, 3).
-  constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   for (int i = 0; i < 6; ++i) {
     const ES2Vertex& c = corners[kQuad[i]];
     v[i].x = c.x;

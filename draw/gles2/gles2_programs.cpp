@@ -16,8 +16,20 @@ attribute vec4 a_color;
 uniform mat4 u_projection;
 varying vec2 v_texcoord;
 varying vec4 v_color;
+#ifdef POINTS
+uniform vec2 u_viewport;
+#endif
 void main() {
   gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+#ifdef POINTS
+  // OpenGL 1.1 lights the pixel a one-pixel point falls in, its window
+  // position first snapped to 1/256 of a pixel; ES draws a point as a square
+  // around it instead. So the point moves to the centre of that pixel, where
+  // both agree.
+  vec2 window = (gl_Position.xy + 1.0) * 0.5 * u_viewport;
+  vec2 pixel = floor(floor(window * 256.0 + 0.5) / 256.0) + 0.5;
+  gl_Position.xy = pixel / u_viewport * 2.0 - 1.0;
+#endif
   gl_PointSize = 1.0;
   v_texcoord = a_texcoord;
   v_color = a_color;
@@ -27,12 +39,16 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#define TEXEL_PRECISION highp
 #else
 precision mediump float;
+#define TEXEL_PRECISION mediump
 #endif
 varying vec2 v_texcoord;
 varying vec4 v_color;
-uniform sampler2D u_texture;
+// Samplers default to low precision, which may round the texel times the
+// colour differently from full floats.
+uniform TEXEL_PRECISION sampler2D u_texture;
 void main() {
 #ifdef TEXTURED
   vec4 c = texture2D(u_texture, v_texcoord) * v_color;
@@ -64,11 +80,12 @@ GLuint Compile(GLenum kind, const std::string& source) {
 
 }  // namespace
 
-ES2Program MakeES2Program(bool textured, bool alphaTest) {
+ES2Program MakeES2Program(ES2Shading shading, bool alphaTest) {
   std::string defines;
-  if (textured) defines += "#define TEXTURED\n";
+  if (shading == ES2Shading::Textured) defines += "#define TEXTURED\n";
+  if (shading == ES2Shading::Points) defines += "#define POINTS\n";
   if (alphaTest) defines += "#define ALPHA_TEST\n";
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader);
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader);
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
@@ -91,6 +108,7 @@ ES2Program MakeES2Program(bool textured, bool alphaTest) {
   ES2Program result;
   result.name = program;
   result.projection = glGetUniformLocation(program, "u_projection");
+  result.viewport = glGetUniformLocation(program, "u_viewport");
   glUseProgram(program);
   glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
   return result;

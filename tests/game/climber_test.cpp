@@ -284,7 +284,9 @@ void CheckStartUpPictures(const State& g) {
 
 // The start-up pictures survive a present that spoils the back buffer, and
 // chosen pixels of play frames: walls, a stem, the backdrop's tint.
-TEST(Climber, PicturesAndPixels) {
+class ClimberPixels : public ::testing::TestWithParam<engine::DrawingDriver> {};
+
+TEST_P(ClimberPixels, PicturesAndPixels) {
   int frame = 0, tintStep = -1;
   bool picturesChecked = false, stemChecked = false;
   std::shared_ptr<_R> floorLedge;
@@ -297,93 +299,132 @@ TEST(Climber, PicturesAndPixels) {
                         {0, {255, 255, 255}},
                         {-200, {255, 255, 255}}};
 
-  const auto result = RunGame(5000, "", [&](const Present& p) {
-    State& g = GameState();
-    if (p.screen == Screen::Start) {
-      // Whatever a driver leaves in the back buffer after a swap: here red.
-      GLfloat clear[4];
-      glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-      glClearColor(1, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glClearColor(clear[0], clear[1], clear[2], clear[3]);
-      return true;
-    }
-    if (p.screen != Screen::Play) {
-      ADD_FAILURE() << "the round was lost";
-      return false;
-    }
-    ++frame;
-    if (frame == 1) {
-      picturesChecked = true;
-      CheckStartUpPictures(g);
-      floorLedge = g.LedgeList->ValueAtIndex(2);
-    }
-
-    if (!stemChecked) {
-      if (g.RoundTime < 3) {
-        // Nothing in the way of the stems.
-        g.BlossomList->Clear();
-        g.NextBlossomTime = 1e9f;
-        return true;
-      }
-      stemChecked = true;
-      EXPECT_GE(g.ViewBottom, 500);
-      const double length = static_cast<double>(g.RoundTime) * g.ClimbRate;
-      auto centreX = [&](int i, double h) {
-        const double c0 = 20 * FractalWave(static_cast<float>(h - 2.5 + 400 * i), 0,
-                                           g.StemShapes[i][0], g.StemShapes[i][1]);
-        const double c5 = 20 * FractalWave(static_cast<float>(h + 2.5 + 400 * i), 0,
-                                           g.StemShapes[i][0], g.StemShapes[i][1]);
-        return 250 + 40 * i + (c0 + c5) / 2;
-      };
-      int checked = 0;
-      for (int i = 0; i < 8; ++i) {
-        for (double h = 22.5; h <= 47.5; h += 5) {
-          const double x = centreX(i, h);
-          bool clear = !(x > 145 && x < 215) && !(x > 585 && x < 655);
-          for (int j = 0; j < 8; ++j) {
-            if (j != i && std::abs(centreX(j, h) - x) < 12) clear = false;
-          }
-          if (!clear) continue;
-          ++checked;
-          const int row = static_cast<int>(497 - (h - 2.5) + 600 - g.ViewBottom);
-          const int core = static_cast<int>(std::floor(x));
-          EXPECT_EQ(Pixel(core, row), (Rgb{64, 192, 32})) << "stem " << i << " at " << h;
-          EXPECT_EQ(Pixel(static_cast<int>(std::floor(x + 2.5)), row), (Rgb{64, 128, 32}))
-              << "stem " << i << " at " << h << ", length " << length;
-          EXPECT_EQ(Pixel(static_cast<int>(std::floor(x - 2.5)), row), (Rgb{64, 128, 32}))
-              << "stem " << i << " at " << h;
+  const auto result = RunGame(
+      5000, "",
+      [&](const Present& p) {
+        State& g = GameState();
+        if (p.screen == Screen::Start) {
+          // Whatever a driver leaves in the back buffer after a swap: here red.
+          GLfloat clear[4];
+          glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+          glClearColor(1, 0, 0, 1);
+          glClear(GL_COLOR_BUFFER_BIT);
+          glClearColor(clear[0], clear[1], clear[2], clear[3]);
+          return true;
         }
-      }
-      EXPECT_GT(checked, 5);
-      // From now on the view stays at the start and the floor is gone, so
-      // the strip's white bottom rows show the tint.
-      g.LedgeList->Remove(floorLedge);
-      tintStep = 0;
-    } else if (tintStep > 0) {
-      const Tint& t = tints[tintStep - 1];
-      EXPECT_EQ(g.ViewBottom, 600);
-      EXPECT_EQ(Pixel(790, 599), t.expected) << "player at " << t.playerY;
-      EXPECT_EQ(Pixel(790, 598), t.expected) << "player at " << t.playerY;
-    }
-    if (tintStep >= 0) {
-      if (tintStep == 4) return false;
-      g.ClimbRate = 0;
-      g.BlossomList->Clear();
-      // The lose test compares with the view of the frame before: the player
-      // is placed once the view is back at the start.
-      if (g.ViewBottom == 600) {
-        g.PlayerY = tints[tintStep].playerY;
-        g.PlayerVY = 0;
-        ++tintStep;
-      }
-    }
-    return true;
-  });
+        if (p.screen != Screen::Play) {
+          ADD_FAILURE() << "the round was lost";
+          return false;
+        }
+        ++frame;
+        if (frame == 1) {
+          picturesChecked = true;
+          CheckStartUpPictures(g);
+          floorLedge = g.LedgeList->ValueAtIndex(2);
+        }
+
+        if (!stemChecked) {
+          if (g.RoundTime < 3) {
+            // Nothing in the way of the stems.
+            g.BlossomList->Clear();
+            g.NextBlossomTime = 1e9f;
+            return true;
+          }
+          stemChecked = true;
+          EXPECT_GE(g.ViewBottom, 500);
+          const double length = static_cast<double>(g.RoundTime) * g.ClimbRate;
+          auto centreX = [&](int i, double h) {
+            const double c0 = 20 * FractalWave(static_cast<float>(h - 2.5 + 400 * i), 0,
+                                               g.StemShapes[i][0], g.StemShapes[i][1]);
+            const double c5 = 20 * FractalWave(static_cast<float>(h + 2.5 + 400 * i), 0,
+                                               g.StemShapes[i][0], g.StemShapes[i][1]);
+            return 250 + 40 * i + (c0 + c5) / 2;
+          };
+          int checked = 0;
+          for (int i = 0; i < 8; ++i) {
+            for (double h = 22.5; h <= 47.5; h += 5) {
+              const double x = centreX(i, h);
+              bool clear = !(x > 145 && x < 215) && !(x > 585 && x < 655);
+              for (int j = 0; j < 8; ++j) {
+                if (j != i && std::abs(centreX(j, h) - x) < 12) clear = false;
+              }
+              if (!clear) continue;
+              ++checked;
+              const int row = static_cast<int>(497 - (h - 2.5) + 600 - g.ViewBottom);
+              const int core = static_cast<int>(std::floor(x));
+              EXPECT_EQ(Pixel(core, row), (Rgb{64, 192, 32})) << "stem " << i << " at " << h;
+              EXPECT_EQ(Pixel(static_cast<int>(std::floor(x + 2.5)), row), (Rgb{64, 128, 32}))
+                  << "stem " << i << " at " << h << ", length " << length;
+              EXPECT_EQ(Pixel(static_cast<int>(std::floor(x - 2.5)), row), (Rgb{64, 128, 32}))
+                  << "stem " << i << " at " << h;
+            }
+          }
+          EXPECT_GT(checked, 5);
+          // From now on the view stays at the start and the floor is gone, so
+          // the strip's white bottom rows show the tint.
+          g.LedgeList->Remove(floorLedge);
+          tintStep = 0;
+        } else if (tintStep > 0) {
+          const Tint& t = tints[tintStep - 1];
+          EXPECT_EQ(g.ViewBottom, 600);
+          EXPECT_EQ(Pixel(790, 599), t.expected) << "player at " << t.playerY;
+          EXPECT_EQ(Pixel(790, 598), t.expected) << "player at " << t.playerY;
+        }
+        if (tintStep >= 0) {
+          if (tintStep == 4) return false;
+          g.ClimbRate = 0;
+          g.BlossomList->Clear();
+          // The lose test compares with the view of the frame before: the player
+          // is placed once the view is back at the start.
+          if (g.ViewBottom == 600) {
+            g.PlayerY = tints[tintStep].playerY;
+            g.PlayerVY = 0;
+            ++tintStep;
+          }
+        }
+        return true;
+      },
+      {GetParam()});
   EXPECT_EQ(result.how, Ended::Stopped) << result.error;
   EXPECT_TRUE(picturesChecked);
   EXPECT_TRUE(stemChecked);
   EXPECT_EQ(tintStep, 4);
+}
+
+std::string DriverName(const ::testing::TestParamInfo<engine::DrawingDriver>& driver) {
+  return engine::DrawingDriverName(driver.param);
+}
+INSTANTIATE_TEST_SUITE_P(, ClimberPixels,
+                         ::testing::Values(engine::DrawingDriver::OpenGL,
+                                           engine::DrawingDriver::OpenGLES2),
+                         DriverName);
+
+// A machine that gives no OpenGL compatibility context: start-up selects the
+// OpenGL ES 2.0 driver, and the game looks the same to the byte.
+TEST(Climber, WithoutACompatibilityContextTheGamePlaysOnOpenGLES2) {
+  const std::string script = "1100 down 39\n1700 up 39\n1800 press 38\n";
+  const auto frameAt = [&](const testing::RunSetup& setup, engine::DrawingDriver* selected) {
+    std::vector<uint8_t> frame(800 * 600 * 4);
+    const auto result = RunGame(
+        1000, script,
+        [&](const Present& p) {
+          if (p.index == 3) {
+            EXPECT_TRUE(engine::SelectedDrawingDriver(selected));
+          }
+          if (p.index < 150) return true;
+          glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+          return false;
+        },
+        setup);
+    EXPECT_EQ(result.how, Ended::Stopped) << result.error;
+    return frame;
+  };
+  engine::DrawingDriver withoutCompatibility{}, usual{};
+  const std::vector<uint8_t> es2 = frameAt({std::nullopt, true}, &withoutCompatibility);
+  const std::vector<uint8_t> gl1 = frameAt({}, &usual);
+  EXPECT_EQ(withoutCompatibility, engine::DrawingDriver::OpenGLES2);
+  EXPECT_EQ(usual, engine::DrawingDriver::OpenGL);
+  EXPECT_TRUE(es2 == gl1) << "the frames differ";
 }
 
 }  // namespace

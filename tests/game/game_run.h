@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "display/clock.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
+#include "draw/draw_layer.h"
 #include "draw/font.h"
 #include "game/climber.h"
 #include "game/state.h"
@@ -63,14 +65,29 @@ inline engine::ObjectRef OnFlip(int, const engine::ObjectRef& data, const engine
 }
 }  // namespace detail
 
+// How a run is set up beyond its clock and script.
+struct RunSetup {
+  // The drawing driver to select after start-up; by default the game's own.
+  std::optional<engine::DrawingDriver> driver;
+  // The host plays a machine without OpenGL compatibility contexts.
+  bool noCompatibilityContext = false;
+};
+
 // Runs the game from a fresh start until the test stops it or the program
 // ends, then closes everything.
-inline RunResult RunGame(int startClock, const std::string& script, PresentFunction onPresent) {
+inline RunResult RunGame(int startClock, const std::string& script, PresentFunction onPresent,
+                         const RunSetup& setup = {}) {
   engine::ResetModulesForTests();
   ResetGameStateForTests();
-  engine::host::InstallHost(
-      engine::host::MakeVirtualHost(startClock, engine::host::ParseVirtualScript(script)));
+  auto host = engine::host::MakeVirtualHost(startClock, engine::host::ParseVirtualScript(script));
+  if (setup.noCompatibilityContext) host->RefuseGLApi(engine::host::GLApi::Compatibility);
+  engine::host::InstallHost(std::move(host));
   engine::InitModules();
+  if (setup.driver && !engine::SelectDrawingDriver(*setup.driver)) {
+    RunResult refused;
+    refused.error = std::string("no ") + engine::DrawingDriverName(*setup.driver) + " driver";
+    return refused;
+  }
   detail::CurrentRun() = {std::move(onPresent), 0};
   engine::AddHookFunction(engine::FlipHook(), detail::OnFlip, nullptr, 0);
 
