@@ -1,9 +1,14 @@
 // Benchmark of the game: start-up (the texture sheet, the first frame after
-// main), the main thread's time per frame with OpenGL (whatever renderer the
-// machine has; Mesa's llvmpipe here) and with a drawing driver that draws
-// nothing (game logic and the drawing front end alone), what a frame draws,
-// how the slowest frames compare with the heaviest, and memory over a long
-// round.
+// main), the main thread's and the whole process's CPU time per frame and the
+// draw calls per frame with each drawing driver (OpenGL 1.1 and OpenGL ES
+// 2.0, on whatever renderer the machine has; Mesa's llvmpipe here) and with a
+// driver that draws nothing (game logic and the drawing front end alone),
+// what a frame draws, how the slowest frames compare with the heaviest, and
+// memory over a long round. The two OpenGL drivers are then set side by side.
+//
+// The first frame after main is taken from fresh processes (this program run
+// again with --first-frame, five times per driver), beside the first present
+// of a minimal SDL OpenGL program (bench-first-swap) run the same way.
 //
 // It runs the real game on the virtual host, so waiting for the frame timer
 // costs no real time: the time between two presents is the frame's own work.
@@ -13,6 +18,7 @@
 // the same frames.
 //
 // Usage: bench-game [--seconds N]   (round length in game seconds, default 180)
+//        bench-game --first-frame gl1|gles2   (prints that one figure)
 #include <GL/gl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -32,6 +38,9 @@
 #include "display/events.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
+#include "draw/draw_layer.h"
+#include "draw/gl/gl_flat2d_driver.h"
+#include "draw/gles2/gles2_flat2d_driver.h"
 #include "game/climber.h"
 #include "game/state.h"
 #include "host/virtual/virtual_host.h"
@@ -73,10 +82,15 @@ struct Frame {
   double threadCpuMs, processCpuMs;  // CPU time over the same stretch
   int ledges, blossoms;
   long polys;
+  long long drawCalls;
 };
 
+enum class Drawing { OpenGL, OpenGLES2, Nothing };
+
 struct Run {
-  bool gl = true;
+  explicit Run(Drawing d) : drawing(d), gl(d != Drawing::Nothing) {}
+  Drawing drawing;
+  bool gl;
   float seconds = 180;
   engine::testing::NullFlat2DDriver* nullDriver = nullptr;
 
@@ -86,6 +100,7 @@ struct Run {
   bool havePrevious = false;
   double firstFrameAfterMain = 0;
   long lastPolys = 0;
+  long long lastDrawCalls = 0;
   std::vector<Frame> frames;
   int overScreens = 0;
   std::string renderer;
@@ -133,6 +148,9 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
       break;
     case game::Screen::Play: {
       const long polys = run.nullDriver ? run.nullDriver->counts.polys : 0;
+      const long long drawCalls = run.drawing == Drawing::OpenGL      ? engine::GLDrawCalls()
+                                  : run.drawing == Drawing::OpenGLES2 ? engine::ES2DrawCalls()
+                                                                      : 0;
       if (!run.havePrevious) {
         if (run.gl) {
           glFinish();
@@ -143,9 +161,11 @@ engine::ObjectRef OnPresent(int, const engine::ObjectRef& data, const engine::Ob
       } else {
         run.frames.push_back(Frame{Ms(entry - run.lastExit), threadCpu - run.lastThreadCpu,
                                    processCpu - run.lastProcessCpu, g.LedgeList->Count(),
-                                   g.BlossomList->Count(), polys - run.lastPolys});
+                                   g.BlossomList->Count(), polys - run.lastPolys,
+                                   drawCalls - run.lastDrawCalls});
       }
       run.lastPolys = polys;
+      run.lastDrawCalls = drawCalls;
       if (g.RoundTime >= run.nextSample) {
         run.resident.emplace_back(run.nextSample, ResidentKiB());
         run.nextSample += 30;
@@ -168,9 +188,14 @@ void RunGame(Run& run) {
   engine::host::InstallHost(engine::host::MakeVirtualHost(1000000, {}));
   engine::InitModules();
   engine::testing::NullFlat2DDriver nullDriver;
-  if (!run.gl) {
+  if (run.drawing == Drawing::Nothing) {
     engine::SelectGraphicsDriver(&nullDriver, 2);
     run.nullDriver = &nullDriver;
+  } else if (!engine::SelectDrawingDriver(run.drawing == Drawing::OpenGL
+                                              ? engine::DrawingDriver::OpenGL
+                                              : engine::DrawingDriver::OpenGLES2)) {
+    std::fprintf(stderr, "this machine has no such drawing driver\n");
+    std::exit(1);
   }
   current = &run;
   engine::AddHookFunction(engine::FlipHook(), OnPresent, nullptr, 0);
@@ -230,6 +255,12 @@ void Report(const char* title, const Run& run) {
   if (!run.gl) {
     std::printf("; polygons median %.0f max %.0f", Percentile(polys, 0.5), Percentile(polys, 1));
   }
+  if (run.gl) {
+    std::vector<double> calls;
+    for (const Frame& f : run.frames) calls.push_back(static_cast<double>(f.drawCalls));
+    std::printf("\n  draw calls per frame: median %.0f  max %.0f", Percentile(calls, 0.5),
+                Percentile(calls, 1));
+  }
   std::printf("\n  resident KiB by round second:");
   for (const auto& [second, kib] : run.resident) std::printf(" %d:%ld", second, kib);
   std::printf("\n  peak resident so far: %ld KiB\n", PeakKiB());
@@ -264,31 +295,118 @@ void ReportWorkAgainstTime(const Run& gl, const Run& null) {
               Percentile(ms, 0.99), Percentile(slowPolys, 0.5), Percentile(polys, 0.5));
 }
 
+// Runs `command` and reads the one number it prints; negative when it fails.
+double RunForFigure(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  double figure = -1;
+  if (std::fscanf(pipe, "%lf", &figure) != 1) figure = -1;
+  return pclose(pipe) == 0 ? figure : -1;
+}
+
+// The first frame after main, median of five fresh processes each.
+struct FirstFrames {
+  double gl1 = 0, gles2 = 0, minimalSdl = 0, minimalSdlEs2 = 0;
+};
+
+FirstFrames MeasureFirstFrames() {
+  char self[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string exe(self, length > 0 ? static_cast<size_t>(length) : 0);
+  const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
+  std::vector<double> gl1, gles2, sdl, sdlEs2;
+  for (int i = 0; i < 5; ++i) {
+    gl1.push_back(RunForFigure("'" + exe + "' --first-frame gl1"));
+    gles2.push_back(RunForFigure("'" + exe + "' --first-frame gles2"));
+    sdl.push_back(RunForFigure("'" + folder + "bench-first-swap'"));
+    sdlEs2.push_back(RunForFigure("'" + folder + "bench-first-swap' --es2"));
+  }
+  return {Percentile(gl1, 0.5), Percentile(gles2, 0.5), Percentile(sdl, 0.5),
+          Percentile(sdlEs2, 0.5)};
+}
+
+// The two OpenGL drivers side by side, with the ES 2.0 driver's targets.
+void ReportSideBySide(const Run& gl1, const Run& es2, const FirstFrames& first) {
+  auto series = [](const Run& run, double Frame::*field) {
+    std::vector<double> v;
+    for (const Frame& f : run.frames) v.push_back(f.*field);
+    return v;
+  };
+  auto calls = [](const Run& run) {
+    std::vector<double> v;
+    for (const Frame& f : run.frames) v.push_back(static_cast<double>(f.drawCalls));
+    return v;
+  };
+  auto sheet = [](const Run& run) {
+    return run.startPresents.size() >= 3 ? Ms(run.startPresents[2] - run.startPresents[1]) : 0.0;
+  };
+  std::printf("\nThe drawing drivers side by side (ES 2.0 / OpenGL 1.1, and the targets):\n");
+  std::printf("  %-44s %12s %12s %8s\n", "", "OpenGL 1.1", "ES 2.0", "ratio");
+  auto row = [](const char* what, double a, double b, const char* target) {
+    std::printf("  %-44s %12.3f %12.3f %8.2f  %s\n", what, a, b, a > 0 ? b / a : 0.0, target);
+  };
+  const auto thread1 = series(gl1, &Frame::threadCpuMs), thread2 = series(es2, &Frame::threadCpuMs);
+  const auto proc1 = series(gl1, &Frame::processCpuMs), proc2 = series(es2, &Frame::processCpuMs);
+  row("main-thread CPU per frame, median (ms)", Percentile(thread1, 0.5), Percentile(thread2, 0.5),
+      "target <= 0.50");
+  row("main-thread CPU per frame, p99 (ms)", Percentile(thread1, 0.99), Percentile(thread2, 0.99),
+      "");
+  row("process CPU per frame, median (ms)", Percentile(proc1, 0.5), Percentile(proc2, 0.5),
+      "target <= 0.85");
+  row("process CPU per frame, p99 (ms)", Percentile(proc1, 0.99), Percentile(proc2, 0.99), "");
+  row("draw calls per frame, median", Percentile(calls(gl1), 0.5), Percentile(calls(es2), 0.5), "");
+  row("draw calls per frame, max", Percentile(calls(gl1), 1), Percentile(calls(es2), 1), "");
+  row("texture sheet painted and grabbed (ms)", sheet(gl1), sheet(es2), "ES 2.0 target <= 15 ms");
+  row("first frame after main, median of 5 (ms)", first.gl1, first.gles2, "");
+  std::printf("  minimal SDL program's first present (ms): %.1f (compatibility), %.1f (ES 2.0)\n",
+              first.minimalSdl, first.minimalSdlEs2);
+  std::printf("  ES 2.0 driver's first frame / minimal SDL program's: %.2f  (target <= 1.20)\n",
+              first.minimalSdl > 0 ? first.gles2 / first.minimalSdl : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   float seconds = 180;
+  const char* firstFrameOf = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = static_cast<float>(std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--first-frame") == 0 && i + 1 < argc) {
+      firstFrameOf = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench-game [--seconds N]\n");
+      std::fprintf(stderr, "usage: bench-game [--seconds N] | --first-frame gl1|gles2\n");
       return 2;
     }
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-  Run gl;
+  if (firstFrameOf) {
+    engine::DrawingDriver driver{};
+    if (!engine::DrawingDriverOfName(firstFrameOf, &driver)) return 2;
+    Run run(driver == engine::DrawingDriver::OpenGL ? Drawing::OpenGL : Drawing::OpenGLES2);
+    run.seconds = 0;
+    RunGame(run);
+    std::printf("%.2f\n", run.firstFrameAfterMain);
+    return 0;
+  }
+
+  Run gl(Drawing::OpenGL);
   gl.seconds = seconds;
   RunGame(gl);
-  Report("OpenGL", gl);
+  Report("OpenGL 1.1", gl);
   std::printf("  renderer: %s\n", gl.renderer.c_str());
 
-  Run null;
-  null.gl = false;
+  Run es2(Drawing::OpenGLES2);
+  es2.seconds = seconds;
+  RunGame(es2);
+  Report("OpenGL ES 2.0", es2);
+
+  Run null(Drawing::Nothing);
   null.seconds = seconds;
   RunGame(null);
   Report("No drawing (logic and drawing front end)", null);
   ReportWorkAgainstTime(gl, null);
+  ReportSideBySide(gl, es2, MeasureFirstFrames());
   return 0;
 }

@@ -23,6 +23,7 @@ struct GLDriverState {
   int blend = 0;                      // the active blend mode
   GLuint texture = 0;                 // the bound texture, 0 none
   bool texturing = false;             // GL_TEXTURE_2D enabled
+  long long drawCalls = 0;            // glBegin/glEnd pairs and pixel transfers
 };
 
 GLDriverState& DriverState() {
@@ -60,6 +61,9 @@ void EnableTexturing(unsigned name) {
 }
 
 const Transform2D& CurrentDriverTransform() { return DriverState().transform; }
+
+long long GLDrawCalls() { return DriverState().drawCalls; }
+void CountGLDrawCall() { ++DriverState().drawCalls; }
 
 // --- the graphics part: forwarded to the OpenGL graphics driver -------------------
 // This driver wraps the display layer's OpenGL graphics driver: displays are
@@ -211,6 +215,7 @@ int TGLFlat2DDriver::Cls() {
 
 int TGLFlat2DDriver::Plot(float x, float y) {
   DisableTexturing();
+  CountGLDrawCall();
   glBegin(GL_POINTS);
   glVertex2f(x + 0.5f, y + 0.5f);  // the centre of the pixel
   glEnd();
@@ -219,6 +224,7 @@ int TGLFlat2DDriver::Plot(float x, float y) {
 
 int TGLFlat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) {
   DisableTexturing();
+  CountGLDrawCall();
   glBegin(GL_LINES);
   Vertex(x0, y0, tx, ty, 0.5f);
   Vertex(x1, y1, tx, ty, 0.5f);
@@ -228,6 +234,7 @@ int TGLFlat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, 
 
 int TGLFlat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) {
   DisableTexturing();
+  CountGLDrawCall();
   glBegin(GL_QUADS);
   Vertex(x0, y0, tx, ty, 0.0f);
   Vertex(x1, y0, tx, ty, 0.0f);
@@ -240,6 +247,7 @@ int TGLFlat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, 
 int TGLFlat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
   const OvalOutline oval = OvalOutline::Of(x0, y0, x1, y1);
   DisableTexturing();
+  CountGLDrawCall();
   glBegin(GL_POLYGON);
   for (int i = 0; i < oval.segments; ++i) {
     float px = 0, py = 0;
@@ -254,6 +262,7 @@ int TGLFlat2DDriver::DrawPoly(const float* xy, int count, float handle_x, float 
                               float origin_x, float origin_y) {
   if (!xy || count < 6 || (count & 1) != 0) return 0;
   DisableTexturing();
+  CountGLDrawCall();
   glBegin(GL_POLYGON);
   for (int i = 0; i < count; i += 2) {
     Vertex(xy[i] + handle_x, xy[i + 1] + handle_y, origin_x, origin_y, 0.0f);

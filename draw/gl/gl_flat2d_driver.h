@@ -49,6 +49,12 @@ void EnableTexturing(unsigned name);
 // through it, as the driver's shapes do.
 const Transform2D& CurrentDriverTransform();
 
+// Draw calls made so far: each glBegin/glEnd pair and each glDrawPixels
+// (benchmarks).
+long long GLDrawCalls();
+// Counts one (the image frames' quads).
+void CountGLDrawCall();
+
 // Forgets the driver's cached OpenGL state (tests).
 void ResetGLFlat2DDriverForTests();
 

@@ -106,6 +106,7 @@ int TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float 
   const float su0 = sx * uscale, sv0 = sy * vscale;
   const float su1 = (sx + sw) * uscale, sv1 = (sy + sh) * vscale;
   const Transform2D& t = CurrentDriverTransform();
+  CountGLDrawCall();
   glBegin(GL_QUADS);
   glTexCoord2f(su0, sv0);
   glVertex2f(t.X(x0, y0) + tx, t.Y(x0, y0) + ty);
@@ -179,6 +180,7 @@ int GLDrawPixmap(const PixmapRef& pixmap, int x, int y) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, p->pitch / 4);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, clip.x0 - x);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, clip.y0 - y);
+  CountGLDrawCall();
   glDrawPixels(clip.Width(), clip.Height(), GL_RGBA, GL_UNSIGNED_BYTE, p->pixels);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
