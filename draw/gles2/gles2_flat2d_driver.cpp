@@ -7,6 +7,8 @@
 #include "draw/gles2/gles2_flat2d_driver.h"
 
 #include <GLES2/gl2.h>
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -27,10 +29,12 @@ constexpr GLuint kUnknownTexture = ~GLuint{0};
 // buffer, and what is bound and in use.
 struct ContextObjects {
   ES2Program programs[6];  // [shading * 2 + alphaTest]
-  GLuint buffer = 0;
+  GLuint buffer = 0, indexBuffer = 0;
   GLuint boundTexture = 0;
   GLuint usedProgram = 0;
 };
+
+void DrawLane(const ES2Lane& lane);
 
 struct ES2DriverState {
   uint8_t color[4] = {0, 0, 0, 0};    // red, green, blue, alpha
@@ -44,15 +48,15 @@ struct ES2DriverState {
   int scissor[4] = {0, 0, 0, 0};                // x, y (from the bottom), width, height
   bool scissorOn = false;
 
-  // The batch.
-  std::vector<ES2Vertex> vertices;
-  ES2Primitive primitive = ES2Primitive::Triangles;
-  GLuint texture = 0;
+  float virtualWidth = 0, virtualHeight = 0;  // the resolution in use
+
+  ES2Batch batch{&DrawLane};
 
   // The objects of each display's context, by its record handle.
   std::map<int, ContextObjects> contexts;
   ContextObjects* current = nullptr;  // those of the current context
   long long drawCalls = 0;
+  std::vector<uint16_t> fanIndices;  // scratch for AddFan
 };
 
 ES2DriverState& DriverState() {
@@ -73,6 +77,8 @@ void SetOrtho(float width, float height) {
   m[10] = -2.0f / (farVal - nearVal);
   m[14] = -(farVal + nearVal) / (farVal - nearVal);
   m[15] = 1.0f;
+  s.virtualWidth = width;
+  s.virtualHeight = height;
   ++s.projectionVersion;
 }
 
@@ -99,6 +105,8 @@ void UseProgram(ContextObjects& objects, ES2Shading shading) {
 void SetUpVertexBuffer(ContextObjects& objects) {
   glGenBuffers(1, &objects.buffer);
   glBindBuffer(GL_ARRAY_BUFFER, objects.buffer);
+  glGenBuffers(1, &objects.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indexBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(ES2Vertex));
   glVertexAttribPointer(kES2Position, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(ES2Vertex, x)));
@@ -111,76 +119,125 @@ void SetUpVertexBuffer(ContextObjects& objects) {
   glEnableVertexAttribArray(kES2Color);
 }
 
-void SetVertexColor(ES2Vertex* v, int count) {
-  const uint8_t* c = DriverState().color;
-  for (int i = 0; i < count; ++i) {
-    v[i].rgba[0] = c[0];
-    v[i].rgba[1] = c[1];
-    v[i].rgba[2] = c[2];
-    v[i].rgba[3] = c[3];
-  }
-}
-
 inline void Place(ES2Vertex* v, float x, float y, float tx, float ty, float offset) {
   const Transform2D& t = DriverState().transform;
   v->x = t.X(x, y) + tx + offset;
   v->y = t.Y(x, y) + ty + offset;
 }
 
-// Triangles of a convex outline of n placed points, as OpenGL 1.1 cuts a
-// polygon: (i-1, i, 0) for i = 2 .. n-1.
-void AddFan(const ES2Vertex* outline, int n) {
-  if (n < 3) return;
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, 0, 3 * (n - 2));
-  const auto put = [&v](const ES2Vertex& point) {
-    v->x = point.x;
-    v->y = point.y;
-    ++v;
-  };
-  for (int i = 2; i < n; ++i) {
-    put(outline[i - 1]);
-    put(outline[i]);
-    put(outline[0]);
+// `pixels` display pixels in the resolution's units, for the margin of a
+// primitive's box.
+float Pixels(float pixels) {
+  const ES2DriverState& s = DriverState();
+  return pixels * std::max(s.virtualWidth / s.viewportWidth, s.virtualHeight / s.viewportHeight);
+}
+
+// Boxes around what a primitive lights. A pixel is lit when its centre lies
+// in the triangle (or near the line, or is the point's pixel), so boxes
+// around those centres meet whenever two primitives can light one pixel. The
+// margins cover the snapping of positions to 1/256 of a pixel and float
+// rounding.
+constexpr float kTriangleMargin = 0.125f;  // display pixels
+constexpr float kLineMargin = 1.125f;      // beyond half the line width
+
+// Adds n placed vertices (positions and texture coordinates) as one
+// primitive inside `box`, in the current colour; triangles cut as `indices`
+// says.
+void AddPrimitive(ES2Primitive primitive, unsigned texture, const ES2Vertex* placed, int n,
+                  const uint16_t* indices, int indexCount, const ES2Box& box) {
+  const ES2Room room = DriverState().batch.Add(primitive, texture, n, indexCount, box);
+  const uint8_t* c = DriverState().color;
+  for (int i = 0; i < n; ++i) {
+    ES2Vertex& v = room.vertices[i];
+    v.x = placed[i].x;
+    v.y = placed[i].y;
+    v.u = placed[i].u;
+    v.v = placed[i].v;
+    v.rgba[0] = c[0];
+    v.rgba[1] = c[1];
+    v.rgba[2] = c[2];
+    v.rgba[3] = c[3];
   }
+  for (int i = 0; i < indexCount; ++i) {
+    room.indices[i] = static_cast<uint16_t>(room.base + indices[i]);
+  }
+}
+
+// The box around the centre of the pixel a point lights: the one its window
+// position falls in. Where that position lies too near a pixel edge to be
+// sure which side OpenGL takes, both pixels.
+ES2Box PointBox(const ES2Vertex& point) {
+  const ES2DriverState& s = DriverState();
+  const float scaleX = s.viewportWidth / s.virtualWidth;
+  const float scaleY = s.viewportHeight / s.virtualHeight;
+  const float wx = point.x * scaleX, wy = point.y * scaleY;
+  if (!std::isfinite(wx) || !std::isfinite(wy)) return ES2Box::Everything();
+  const auto centre = [](float w, float* low, float* high) {
+    const float nearestEdge = std::round(w);
+    if (std::fabs(w - nearestEdge) < 1.0f / 128) {
+      *low = nearestEdge - 0.5f;
+      *high = nearestEdge + 0.5f;
+    } else {
+      *low = *high = std::floor(w) + 0.5f;
+    }
+  };
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  centre(wx, &x0, &x1);
+  centre(wy, &y0, &y1);
+  const float m = kTriangleMargin;
+  return {(x0 - m) / scaleX, (y0 - m) / scaleY, (x1 + m) / scaleX, (y1 + m) / scaleY};
+}
+
+// A convex outline of n placed points as triangles, cut as OpenGL 1.1 cuts
+// quads and polygons here: (0, i-1, i) for i = 2 .. n-1.
+void AddFan(unsigned texture, const ES2Vertex* outline, int n) {
+  if (n < 3) return;
+  std::vector<uint16_t>& fan = DriverState().fanIndices;
+  fan.clear();
+  for (int i = 2; i < n; ++i) {
+    fan.push_back(0);
+    fan.push_back(static_cast<uint16_t>(i - 1));
+    fan.push_back(static_cast<uint16_t>(i));
+  }
+  AddPrimitive(ES2Primitive::Triangles, texture, outline, n, fan.data(),
+               static_cast<int>(fan.size()), ES2Box::Around(outline, n, Pixels(kTriangleMargin)));
 }
 
 }  // namespace
 
 // --- the batch ----------------------------------------------------------------
 
-ES2Vertex* AddES2Vertices(ES2Primitive primitive, unsigned texture, int count) {
+void AddES2Quad(unsigned texture, const ES2Vertex corners[4]) { AddFan(texture, corners, 4); }
+
+void FlushES2Batch() { DriverState().batch.Flush(); }
+
+namespace {
+
+// One lane, one draw call: indexed triangles, or points and lines in order.
+void DrawLane(const ES2Lane& lane) {
   ES2DriverState& s = DriverState();
-  if (!s.vertices.empty() && (s.primitive != primitive || s.texture != texture)) FlushES2Batch();
-  s.primitive = primitive;
-  s.texture = texture;
-  const size_t first = s.vertices.size();
-  s.vertices.resize(first + static_cast<size_t>(count));
-  ES2Vertex* v = s.vertices.data() + first;
-  SetVertexColor(v, count);
-  return v;
+  if (!s.current) return;  // no context to draw on
+  ContextObjects& objects = *s.current;
+  UseProgram(objects, lane.texture != 0                        ? ES2Shading::Textured
+                      : lane.primitive == ES2Primitive::Points ? ES2Shading::Points
+                                                               : ES2Shading::Solid);
+  if (lane.texture != 0) BindES2Texture(lane.texture);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lane.vertices.size() * sizeof(ES2Vertex)),
+               lane.vertices.data(), GL_STREAM_DRAW);
+  if (lane.primitive == ES2Primitive::Triangles) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(lane.indices.size() * sizeof(uint16_t)),
+                 lane.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lane.indices.size()), GL_UNSIGNED_SHORT,
+                   nullptr);
+  } else {
+    glDrawArrays(lane.primitive == ES2Primitive::Points ? GL_POINTS : GL_LINES, 0,
+                 static_cast<GLsizei>(lane.vertices.size()));
+  }
+  ++s.drawCalls;
 }
 
-void FlushES2Batch() {
-  ES2DriverState& s = DriverState();
-  if (s.vertices.empty()) return;
-  if (!s.current) {  // no context to draw on
-    s.vertices.clear();
-    return;
-  }
-  ContextObjects& objects = *s.current;
-  UseProgram(objects, s.texture != 0                        ? ES2Shading::Textured
-                      : s.primitive == ES2Primitive::Points ? ES2Shading::Points
-                                                            : ES2Shading::Solid);
-  if (s.texture != 0) BindES2Texture(s.texture);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(ES2Vertex)),
-               s.vertices.data(), GL_STREAM_DRAW);
-  const GLenum mode = s.primitive == ES2Primitive::Points  ? GL_POINTS
-                      : s.primitive == ES2Primitive::Lines ? GL_LINES
-                                                           : GL_TRIANGLES;
-  glDrawArrays(mode, 0, static_cast<GLsizei>(s.vertices.size()));
-  ++s.drawCalls;
-  s.vertices.clear();
-}
+}  // namespace
 
 const Transform2D& CurrentES2Transform() { return DriverState().transform; }
 
@@ -218,14 +275,7 @@ void DrawES2TextureToDisplay(unsigned texture, int x0, int y0, int x1, int y1) {
   const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
   const ES2Vertex corners[4] = {
       {fx0, fy0, 0, 0, {}}, {fx1, fy0, 1, 0, {}}, {fx1, fy1, 1, 1, {}}, {fx0, fy1, 0, 1, {}}};
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, texture, 6);
-  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) {
-    v[i].x = corners[kQuad[i]].x;
-    v[i].y = corners[kQuad[i]].y;
-    v[i].u = corners[kQuad[i]].u;
-    v[i].v = corners[kQuad[i]].v;
-  }
+  AddES2Quad(texture, corners);
   FlushES2Batch();
 
   for (int i = 0; i < 16; ++i) s.projection[i] = saved[i];
@@ -405,16 +455,21 @@ int TGLES2Flat2DDriver::Cls() {
 }
 
 int TGLES2Flat2DDriver::Plot(float x, float y) {
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Points, 0, 1);
-  v->x = x + 0.5f;  // the centre of the pixel
-  v->y = y + 0.5f;
+  ES2Vertex point;
+  point.x = x + 0.5f;  // the centre of the pixel
+  point.y = y + 0.5f;
+  AddPrimitive(ES2Primitive::Points, 0, &point, 1, nullptr, 0, PointBox(point));
   return 0;
 }
 
 int TGLES2Flat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) {
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Lines, 0, 2);
-  Place(&v[0], x0, y0, tx, ty, 0.5f);
-  Place(&v[1], x1, y1, tx, ty, 0.5f);
+  ES2Vertex ends[2];
+  Place(&ends[0], x0, y0, tx, ty, 0.5f);
+  Place(&ends[1], x1, y1, tx, ty, 0.5f);
+  // Before its first SetLineWidth the width is not known here: any.
+  const float width = DriverState().lineWidth;
+  const float reach = width > 0 && width < 1e6f ? width / 2 + kLineMargin : 1e6f;
+  AddPrimitive(ES2Primitive::Lines, 0, ends, 2, nullptr, 0, ES2Box::Around(ends, 2, Pixels(reach)));
   return 0;
 }
 
@@ -424,13 +479,7 @@ int TGLES2Flat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float t
   Place(&corners[1], x1, y0, tx, ty, 0.0f);
   Place(&corners[2], x1, y1, tx, ty, 0.0f);
   Place(&corners[3], x0, y1, tx, ty, 0.0f);
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, 0, 6);
-  // A quad as OpenGL 1.1 cuts one: (0, 1, 3) and (1, 2, 3).
-  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) {
-    v[i].x = corners[kQuad[i]].x;
-    v[i].y = corners[kQuad[i]].y;
-  }
+  AddES2Quad(0, corners);
   return 0;
 }
 
@@ -442,7 +491,7 @@ int TGLES2Flat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float t
     oval.Point(i, &px, &py);
     Place(&outline[static_cast<size_t>(i)], px, py, tx, ty, 0.0f);
   }
-  AddFan(outline.data(), oval.segments);
+  AddFan(0, outline.data(), oval.segments);
   return 0;
 }
 
@@ -455,7 +504,7 @@ int TGLES2Flat2DDriver::DrawPoly(const float* xy, int count, float handle_x, flo
     Place(&outline[static_cast<size_t>(i)], xy[2 * i] + handle_x, xy[2 * i + 1] + handle_y,
           origin_x, origin_y, 0.0f);
   }
-  AddFan(outline.data(), n);
+  AddFan(0, outline.data(), n);
   return 0;
 }
 

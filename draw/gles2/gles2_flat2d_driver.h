@@ -1,17 +1,18 @@
 // TGLES2Flat2DDriver: the drawing driver over OpenGL ES 2.0 (the subset that
 // WebGL 1 also has): shaders, one vertex buffer, no fixed function.
 //
-// Primitives are batched: consecutive points, lines or triangles with the
-// same texture go into one vertex array and out in one draw call. The batch
-// is sent before anything that would change how it draws (blend mode,
-// scissor, line width, resolution, another primitive or texture) and before
-// Cls, DrawPixmap, GrabPixmap, Flush and a present, so that every call lands
-// in the back buffer in the order it was made.
+// Primitives are batched (gles2_batch.h): points, lines and triangles of each
+// texture go into vertex arrays and out in few draw calls. Everything held
+// back is sent before anything that would change how it draws (blend mode,
+// scissor, line width, resolution) and before Cls, DrawPixmap, GrabPixmap,
+// Flush and a present, so that the back buffer shows every call as if it had
+// been drawn at once, in order.
 #pragma once
 
 #include <cstdint>
 
 #include "draw/flat2d.h"
+#include "draw/gles2/gles2_batch.h"
 
 namespace engine {
 
@@ -52,19 +53,10 @@ TGLES2Flat2DDriver* GLES2Flat2DDriverInstance();
 
 // --- the batch, for the image frames ---------------------------------------
 
-enum class ES2Primitive { Points, Lines, Triangles };
-
-struct ES2Vertex {
-  float x = 0, y = 0;  // in the resolution's coordinates
-  float u = 0, v = 0;  // texture coordinates (textured batches)
-  uint8_t rgba[4] = {0, 0, 0, 0};
-};
-
-// Room for `count` more vertices in the batch of this primitive and texture
-// (0: none), sending the batch first when it is of another kind. The colour
-// is filled in; the caller writes positions and texture coordinates.
-ES2Vertex* AddES2Vertices(ES2Primitive primitive, unsigned texture, int count);
-// Sends the batch to OpenGL.
+// Adds a quad of four placed corners, with their texture coordinates, as two
+// triangles of `texture` (0: none) in the current colour.
+void AddES2Quad(unsigned texture, const ES2Vertex corners[4]);
+// Sends everything held back to OpenGL.
 void FlushES2Batch();
 // The transform last given to SetTransform.
 const Transform2D& CurrentES2Transform();

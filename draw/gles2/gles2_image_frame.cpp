@@ -122,16 +122,7 @@ int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, flo
       {t.X(x1, y1) + tx, t.Y(x1, y1) + ty, su1, sv1, {}},
       {t.X(x0, y1) + tx, t.Y(x0, y1) + ty, su0, sv1, {}},
   };
-  ES2Vertex* v = AddES2Vertices(ES2Primitive::Triangles, static_cast<unsigned>(name), 6);
-  // A quad as OpenGL 1.1 cuts one: (0, 1, 3) and (1, 2, 3).
-  constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) {
-    const ES2Vertex& c = corners[kQuad[i]];
-    v[i].x = c.x;
-    v[i].y = c.y;
-    v[i].u = c.u;
-    v[i].v = c.v;
-  }
+  AddES2Quad(static_cast<unsigned>(name), corners);
   return 0;
 }
 
