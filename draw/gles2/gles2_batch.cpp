@@ -46,6 +46,7 @@ void ES2Box::Add(const ES2Box& o) {
 
 ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount, int indexCount,
                       const ES2Box& box) {
+  if (!canvas_.Empty() && canvas_.box.Meets(box)) SendCanvas();
   ES2Lane* lane = nullptr;
   for (ES2Lane& l : lanes_) {
     if (l.Empty()) continue;
@@ -91,13 +92,59 @@ void ES2Batch::Send(ES2Lane& lane) {
   lane.box = ES2Box{};
 }
 
+void ES2Batch::AddPixel(int x, int y, const uint8_t rgba[4], int width, int height,
+                        const ES2Box& box) {
+  if (rgba[3] == 0) return;  // changes nothing
+  for (ES2Lane& lane : lanes_) {
+    if (!lane.Empty() && lane.box.Meets(box)) Send(lane);
+  }
+  ES2Canvas& c = canvas_;
+  if (c.width != width || c.height != height) {
+    SendCanvas();
+    c.width = width;
+    c.height = height;
+    c.texels.assign(static_cast<size_t>(width) * height * 4, 0);
+  }
+  uint8_t* texel = &c.texels[(static_cast<size_t>(y) * width + x) * 4];
+  if (texel[3] != 0) SendCanvas();  // a point is there already
+  texel[0] = rgba[0];
+  texel[1] = rgba[1];
+  texel[2] = rgba[2];
+  texel[3] = rgba[3];
+  if (c.Empty()) {
+    c.x0 = x;
+    c.y0 = y;
+    c.x1 = x + 1;
+    c.y1 = y + 1;
+  } else {
+    c.x0 = std::min(c.x0, x);
+    c.y0 = std::min(c.y0, y);
+    c.x1 = std::max(c.x1, x + 1);
+    c.y1 = std::max(c.y1, y + 1);
+  }
+  c.box.Add(box);
+}
+
+void ES2Batch::SendCanvas() {
+  ES2Canvas& c = canvas_;
+  if (c.Empty()) return;
+  drawCanvas_(c);
+  for (int y = c.y0; y < c.y1; ++y) {
+    std::fill_n(&c.texels[(static_cast<size_t>(y) * c.width + c.x0) * 4],
+                static_cast<size_t>(c.x1 - c.x0) * 4, uint8_t{0});
+  }
+  c.x0 = c.y0 = c.x1 = c.y1 = 0;
+  c.box = ES2Box{};
+}
+
 void ES2Batch::Flush() {
+  SendCanvas();
   for (ES2Lane& lane : lanes_) Send(lane);
 }
 
 bool ES2Batch::Empty() const {
-  return std::all_of(std::begin(lanes_), std::end(lanes_),
-                     [](const ES2Lane& lane) { return lane.Empty(); });
+  return canvas_.Empty() && std::all_of(std::begin(lanes_), std::end(lanes_),
+                                        [](const ES2Lane& lane) { return lane.Empty(); });
 }
 
 }  // namespace engine

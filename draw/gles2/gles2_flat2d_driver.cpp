@@ -30,11 +30,14 @@ constexpr GLuint kUnknownTexture = ~GLuint{0};
 struct ContextObjects {
   ES2Program programs[6];  // [shading * 2 + alphaTest]
   GLuint buffer = 0, indexBuffer = 0;
+  GLuint canvasTexture = 0;  // the picture lane's texture, display-sized
+  int canvasWidth = 0, canvasHeight = 0;
   GLuint boundTexture = 0;
   GLuint usedProgram = 0;
 };
 
 void DrawLane(const ES2Lane& lane);
+void DrawCanvas(const ES2Canvas& canvas);
 
 struct ES2DriverState {
   uint8_t color[4] = {0, 0, 0, 0};    // red, green, blue, alpha
@@ -50,7 +53,7 @@ struct ES2DriverState {
 
   float virtualWidth = 0, virtualHeight = 0;  // the resolution in use
 
-  ES2Batch batch{&DrawLane};
+  ES2Batch batch{&DrawLane, &DrawCanvas};
 
   // The objects of each display's context, by its record handle.
   std::map<int, ContextObjects> contexts;
@@ -64,11 +67,10 @@ ES2DriverState& DriverState() {
   return *state;
 }
 
-// glOrtho(0, width, height, 0, -1, 1) as OpenGL makes it, in floats.
-void SetOrtho(float width, float height) {
-  ES2DriverState& s = DriverState();
+// glOrtho(0, width, height, 0, -1, 1) as OpenGL makes it, in floats,
+// column-major.
+void OrthoMatrix(float width, float height, float* m) {
   const float left = 0, right = width, bottom = height, top = 0, nearVal = -1, farVal = 1;
-  float* m = s.projection;
   for (int i = 0; i < 16; ++i) m[i] = 0;
   m[0] = 2.0f / (right - left);
   m[12] = -(right + left) / (right - left);
@@ -77,14 +79,29 @@ void SetOrtho(float width, float height) {
   m[10] = -2.0f / (farVal - nearVal);
   m[14] = -(farVal + nearVal) / (farVal - nearVal);
   m[15] = 1.0f;
+}
+
+void SetOrtho(float width, float height) {
+  ES2DriverState& s = DriverState();
+  OrthoMatrix(width, height, s.projection);
   s.virtualWidth = width;
   s.virtualHeight = height;
   ++s.projectionVersion;
 }
 
-void UseProgram(ContextObjects& objects, ES2Shading shading) {
+bool AlphaTesting() {
+  const ES2DriverState& s = DriverState();
+  return s.blendKnown && s.blend == BlendAlphaTest;
+}
+
+bool Blending() {
+  const ES2DriverState& s = DriverState();
+  return s.blendKnown &&
+         (s.blend == BlendAlpha || s.blend == BlendAdditive || s.blend == BlendMultiply);
+}
+
+ES2Program& UseProgram(ContextObjects& objects, ES2Shading shading, bool alphaTest) {
   ES2DriverState& s = DriverState();
-  const bool alphaTest = s.blendKnown && s.blend == BlendAlphaTest;
   ES2Program& program = objects.programs[static_cast<int>(shading) * 2 + (alphaTest ? 1 : 0)];
   if (program.name == 0) {
     program = MakeES2Program(shading, alphaTest);
@@ -99,6 +116,7 @@ void UseProgram(ContextObjects& objects, ES2Shading shading) {
     if (program.viewport >= 0) glUniform2f(program.viewport, s.viewportWidth, s.viewportHeight);
     program.projectionVersion = s.projectionVersion;
   }
+  return program;
 }
 
 // The vertex buffer's layout, set once per context (the buffer stays bound).
@@ -163,18 +181,30 @@ void AddPrimitive(ES2Primitive primitive, unsigned texture, const ES2Vertex* pla
   }
 }
 
-// The box around the centre of the pixel a point lights: the one its window
-// position falls in. Where that position lies too near a pixel edge to be
-// sure which side OpenGL takes, both pixels.
-ES2Box PointBox(const ES2Vertex& point) {
+// The pixel a point lights: the one its window position falls in. `sure` is
+// false where that position lies too near a pixel edge to be sure which side
+// OpenGL takes; the box then holds both pixels' centres.
+struct PointPixel {
+  bool sure = false;
+  int x = 0, y = 0;  // display pixel, rows from the top
+  ES2Box box;
+};
+
+PointPixel PointPixelOf(const ES2Vertex& point) {
   const ES2DriverState& s = DriverState();
   const float scaleX = s.viewportWidth / s.virtualWidth;
   const float scaleY = s.viewportHeight / s.virtualHeight;
   const float wx = point.x * scaleX, wy = point.y * scaleY;
-  if (!std::isfinite(wx) || !std::isfinite(wy)) return ES2Box::Everything();
-  const auto centre = [](float w, float* low, float* high) {
+  PointPixel p;
+  if (!std::isfinite(wx) || !std::isfinite(wy) || std::fabs(wx) > 1e7f || std::fabs(wy) > 1e7f) {
+    p.box = ES2Box::Everything();
+    return p;
+  }
+  p.sure = true;
+  const auto centres = [&p](float w, float* low, float* high) {
     const float nearestEdge = std::round(w);
     if (std::fabs(w - nearestEdge) < 1.0f / 128) {
+      p.sure = false;
       *low = nearestEdge - 0.5f;
       *high = nearestEdge + 0.5f;
     } else {
@@ -182,10 +212,21 @@ ES2Box PointBox(const ES2Vertex& point) {
     }
   };
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  centre(wx, &x0, &x1);
-  centre(wy, &y0, &y1);
+  centres(wx, &x0, &x1);
+  centres(wy, &y0, &y1);
+  p.x = static_cast<int>(std::floor(x0));
+  p.y = static_cast<int>(std::floor(y0));
   const float m = kTriangleMargin;
-  return {(x0 - m) / scaleX, (y0 - m) / scaleY, (x1 + m) / scaleX, (y1 + m) / scaleY};
+  p.box = {(x0 - m) / scaleX, (y0 - m) / scaleY, (x1 + m) / scaleX, (y1 + m) / scaleY};
+  return p;
+}
+
+// Blend modes in which a transparent texel leaves the pixel as it was, so
+// that points may go into the picture lane.
+bool PointsMayBeTexels() {
+  const ES2DriverState& s = DriverState();
+  return s.blendKnown &&
+         (s.blend == BlendAlpha || s.blend == BlendAdditive || s.blend == BlendAlphaTest);
 }
 
 // A convex outline of n placed points as triangles, cut as OpenGL 1.1 cuts
@@ -213,14 +254,75 @@ void FlushES2Batch() { DriverState().batch.Flush(); }
 
 namespace {
 
+// Draws a textured rectangle at once, past the batch: (x0, y0)-(x1, y1) in
+// display pixels whatever the resolution, texture coordinates (u0, v0)-(u1,
+// v1), texels untinted. Opaque: without blending or alpha test; otherwise in
+// the blend mode in force.
+void DrawTexturedRectNow(unsigned texture, float x0, float y0, float x1, float y1, float u0,
+                         float v0, float u1, float v1, bool opaque) {
+  ES2DriverState& s = DriverState();
+  if (!s.current) return;
+  ContextObjects& objects = *s.current;
+  ES2Program& program = UseProgram(objects, ES2Shading::Textured, !opaque && AlphaTesting());
+  float display[16];
+  OrthoMatrix(s.viewportWidth, s.viewportHeight, display);
+  glUniformMatrix4fv(program.projection, 1, GL_FALSE, display);
+  program.projectionVersion = -1;  // the batch's projection goes back in next time
+  BindES2Texture(texture);
+  ES2Vertex corners[4] = {{x0, y0, u0, v0, {255, 255, 255, 255}},
+                          {x1, y0, u1, v0, {255, 255, 255, 255}},
+                          {x1, y1, u1, v1, {255, 255, 255, 255}},
+                          {x0, y1, u0, v1, {255, 255, 255, 255}}};
+  constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STREAM_DRAW);
+  const bool blending = Blending();
+  if (opaque && blending) glDisable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  if (opaque && blending) glEnable(GL_BLEND);
+  ++s.drawCalls;
+}
+
+// The picture lane: its rows with points go into the context's display-sized
+// texture, and the rectangle around the points is drawn texel for pixel.
+void DrawCanvas(const ES2Canvas& canvas) {
+  ES2DriverState& s = DriverState();
+  if (!s.current) return;
+  ContextObjects& objects = *s.current;
+  if (objects.canvasTexture == 0 || objects.canvasWidth != canvas.width ||
+      objects.canvasHeight != canvas.height) {
+    if (objects.canvasTexture == 0) glGenTextures(1, &objects.canvasTexture);
+    BindES2Texture(objects.canvasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, canvas.width, canvas.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    objects.canvasWidth = canvas.width;
+    objects.canvasHeight = canvas.height;
+  }
+  BindES2Texture(objects.canvasTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, canvas.y0, canvas.width, canvas.y1 - canvas.y0, GL_RGBA,
+                  GL_UNSIGNED_BYTE,
+                  &canvas.texels[static_cast<size_t>(canvas.y0) * canvas.width * 4]);
+  const float w = static_cast<float>(canvas.width), h = static_cast<float>(canvas.height);
+  const float x0 = static_cast<float>(canvas.x0), y0 = static_cast<float>(canvas.y0);
+  const float x1 = static_cast<float>(canvas.x1), y1 = static_cast<float>(canvas.y1);
+  DrawTexturedRectNow(objects.canvasTexture, x0, y0, x1, y1, x0 / w, y0 / h, x1 / w, y1 / h, false);
+}
+
 // One lane, one draw call: indexed triangles, or points and lines in order.
 void DrawLane(const ES2Lane& lane) {
   ES2DriverState& s = DriverState();
   if (!s.current) return;  // no context to draw on
   ContextObjects& objects = *s.current;
-  UseProgram(objects, lane.texture != 0                        ? ES2Shading::Textured
-                      : lane.primitive == ES2Primitive::Points ? ES2Shading::Points
-                                                               : ES2Shading::Solid);
+  UseProgram(objects,
+             lane.texture != 0                        ? ES2Shading::Textured
+             : lane.primitive == ES2Primitive::Points ? ES2Shading::Points
+                                                      : ES2Shading::Solid,
+             AlphaTesting());
   if (lane.texture != 0) BindES2Texture(lane.texture);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lane.vertices.size() * sizeof(ES2Vertex)),
                lane.vertices.data(), GL_STREAM_DRAW);
@@ -253,38 +355,9 @@ void ForgetBoundES2Texture() {
 }
 
 void DrawES2TextureToDisplay(unsigned texture, int x0, int y0, int x1, int y1) {
-  ES2DriverState& s = DriverState();
   FlushES2Batch();
-  if (!s.current) return;
-  // Display pixels, whatever the resolution, and no blending or alpha test;
-  // both come back afterwards.
-  const float saved[16] = {s.projection[0],  s.projection[1],  s.projection[2],  s.projection[3],
-                           s.projection[4],  s.projection[5],  s.projection[6],  s.projection[7],
-                           s.projection[8],  s.projection[9],  s.projection[10], s.projection[11],
-                           s.projection[12], s.projection[13], s.projection[14], s.projection[15]};
-  const uint8_t color[4] = {s.color[0], s.color[1], s.color[2], s.color[3]};
-  const bool blendKnown = s.blendKnown;
-  const int blend = s.blend;
-  SetOrtho(static_cast<float>(CurrentGraphicsWidth()), static_cast<float>(CurrentGraphicsHeight()));
-  for (uint8_t& c : s.color) c = 255;
-  s.blendKnown = true;
-  s.blend = BlendOpaque;
-  glDisable(GL_BLEND);
-
-  const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
-  const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-  const ES2Vertex corners[4] = {
-      {fx0, fy0, 0, 0, {}}, {fx1, fy0, 1, 0, {}}, {fx1, fy1, 1, 1, {}}, {fx0, fy1, 0, 1, {}}};
-  AddES2Quad(texture, corners);
-  FlushES2Batch();
-
-  for (int i = 0; i < 16; ++i) s.projection[i] = saved[i];
-  ++s.projectionVersion;
-  for (int i = 0; i < 4; ++i) s.color[i] = color[i];
-  s.blendKnown = blendKnown;
-  s.blend = blend;
-  if (blendKnown && (blend == BlendAlpha || blend == BlendAdditive || blend == BlendMultiply))
-    glEnable(GL_BLEND);
+  DrawTexturedRectNow(texture, static_cast<float>(x0), static_cast<float>(y0),
+                      static_cast<float>(x1), static_cast<float>(y1), 0, 0, 1, 1, true);
 }
 
 long long ES2DrawCalls() { return DriverState().drawCalls; }
@@ -455,10 +528,18 @@ int TGLES2Flat2DDriver::Cls() {
 }
 
 int TGLES2Flat2DDriver::Plot(float x, float y) {
+  ES2DriverState& s = DriverState();
   ES2Vertex point;
   point.x = x + 0.5f;  // the centre of the pixel
   point.y = y + 0.5f;
-  AddPrimitive(ES2Primitive::Points, 0, &point, 1, nullptr, 0, PointBox(point));
+  const PointPixel pixel = PointPixelOf(point);
+  const int width = static_cast<int>(s.viewportWidth), height = static_cast<int>(s.viewportHeight);
+  if (pixel.sure && PointsMayBeTexels() && pixel.x >= 0 && pixel.y >= 0 && pixel.x < width &&
+      pixel.y < height) {
+    s.batch.AddPixel(pixel.x, pixel.y, s.color, width, height, pixel.box);
+  } else {
+    AddPrimitive(ES2Primitive::Points, 0, &point, 1, nullptr, 0, pixel.box);
+  }
   return 0;
 }
 

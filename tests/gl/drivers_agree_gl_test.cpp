@@ -165,6 +165,54 @@ void Points() {
   }
 }
 
+// Points blended over each other, over shapes and under them, in every
+// blend mode: the same pixel plotted again must blend again.
+void PointsBlended() {
+  DrawPixmap(Gradient(800, 600), 0, 0);
+  int band = 0;
+  for (int mode : {1, 2, 3, 4, 5}) {
+    SetBlend(mode);
+    for (int pass = 0; pass < 3; ++pass) {
+      SetAlpha(0.25f + 0.3f * pass);
+      for (int i = 0; i < 300; ++i) {
+        SetColor(i * 7 & 255, 80 * pass, 255 - i);
+        Plot(static_cast<float>(20 + i % 60), static_cast<float>(20 + band * 110 + i / 60));
+      }
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+      SetColor(40, 200, 90);
+      DrawRect(50.0f + pass * 10, 15.0f + band * 110, 12, 30);
+      DrawLine(10, 22.0f + band * 110 + pass, 120, 22.0f + band * 110 + pass);
+      SetColor(250, 20, 90 * pass);
+      for (int i = 0; i < 40; ++i) Plot(static_cast<float>(45 + i), 25.0f + band * 110);
+    }
+    ++band;
+  }
+}
+
+// Every kind of primitive over every other, half transparent: the order in
+// which they were called shows wherever they overlap.
+void Layers() {
+  SetBlend(BlendAlpha);
+  auto sprite = LoadImage(Sprite(37, 23), ImageFlagFilter);
+  for (int i = 0; i < 12; ++i) {
+    const float x = 30.0f + 60 * i, y = 40.0f + 37 * (i % 4);
+    SetAlpha(0.6f);
+    SetColor(255, 255, 255);
+    DrawImage(sprite, x, y, 0);
+    SetColor(200, 40 * (i % 6), 90);
+    DrawRect(x + 10, y + 5, 30, 20);
+    SetLineWidth(1.0f + (i % 3));
+    DrawLine(x - 5, y + 12, x + 50, y + 18);
+    SetColor(255, 255, 255);
+    DrawImage(sprite, x + 20, y + 10, 0);
+    SetColor(30, 250, 200);
+    DrawText(u"ab", x + 5, y + 8);
+    for (int k = 0; k < 30; ++k) Plot(x + k, y + 14);
+    DrawOval(x + 25, y, 20, 30);
+  }
+}
+
 void BadInput() {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -209,6 +257,8 @@ const Scene kScenes[] = {
     {"ImagesOfEveryKind", Images},
     {"TextViewportAndResolution", TextAndViewport},
     {"Points", Points},
+    {"PointsBlended", PointsBlended},
+    {"LayersOfEveryKind", Layers},
     {"BadInput", BadInput},
 };
 
