@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 bool initialised = false;
+bool chosen = false;  // ChooseDrawingDriver was called
+DrawingDriver choice = DrawingDriver::OpenGL;
 
 TFlat2DDriver* DriverOf(DrawingDriver driver) {
   if (driver == DrawingDriver::OpenGL) {
@@ -35,11 +37,24 @@ void InitDrawLayer() {
   // Each drawing driver wraps an OpenGL graphics driver (it opens, presents
   // and closes displays through it), so it is selected after the one the
   // display layer selected, and is the driver the program draws with.
+  TFlat2DDriver* const chosenDriver = !chosen ? nullptr
+                                      : choice == DrawingDriver::OpenGLES2
+                                          ? static_cast<TFlat2DDriver*>(GLES2Flat2DDriverInstance())
+                                          : GLFlat2DDriverInstance();
+  if (chosenDriver) {
+    SelectGraphicsDriver(chosenDriver, GraphicsBackBuffer);
+    return;
+  }
   if (TFlat2DDriver* driver = DriverOf(DrawingDriver::OpenGL)) {
     SelectGraphicsDriver(driver, GraphicsBackBuffer);
   } else if (TFlat2DDriver* fallback = DriverOf(DrawingDriver::OpenGLES2)) {
     SelectGraphicsDriver(fallback, GraphicsBackBuffer);
   }
+}
+
+void ChooseDrawingDriver(DrawingDriver driver) {
+  chosen = true;
+  choice = driver;
 }
 
 bool SelectDrawingDriver(DrawingDriver driver) {
@@ -84,6 +99,7 @@ void ResetDrawLayerForTests() {
   ResetGLES2Flat2DDriverForTests();
   ResetGLES2ImageFramesForTests();
   initialised = false;
+  chosen = false;
 }
 
 }  // namespace engine

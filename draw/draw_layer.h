@@ -13,6 +13,12 @@ namespace engine {
 void InitDrawLayer();
 
 enum class DrawingDriver { OpenGL, OpenGLES2 };
+// Before start-up: InitDrawLayer selects this driver instead of asking the
+// host which one it can serve (which costs a throwaway OpenGL context); a
+// host that cannot serve it makes OpenGraphics fail with the reason. A
+// driver this build lacks is not chosen. Tools that take a driver on their
+// command line call it.
+void ChooseDrawingDriver(DrawingDriver driver);
 // Selects a drawing driver by name (tools and tests ask for one after
 // start-up; the selection applies to displays opened after it). False, and
 // nothing changes, when this build or host has no such driver.

@@ -1,8 +1,11 @@
 // The brick relief, its shading into the texture sheet, and the backdrop.
 #include "game/textures.h"
 
+#include <algorithm>
 #include <array>
-#include <utility>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/math.h"
@@ -54,6 +57,25 @@ double FractalWave(float a, float b, float persistence, float ratio) {
 }
 
 namespace {
+
+// Runs work(y) for every y in [0, rows), the rows split among the machine's
+// cores; on one core, or where no thread can be started, all on this one.
+void ForRowsInParallel(int rows, const std::function<void(int y)>& work) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int parts = static_cast<int>(std::min(cores, 8u));
+  const auto part = [&](int k) {
+    for (int y = rows * k / parts; y < rows * (k + 1) / parts; ++y) work(y);
+  };
+  std::vector<std::thread> helpers;
+  int k = 1;
+  try {
+    for (; k < parts; ++k) helpers.emplace_back(part, k);
+  } catch (const std::system_error&) {
+    for (int rest = k; rest < parts; ++rest) part(rest);  // no more threads: here
+  }
+  part(0);
+  for (std::thread& helper : helpers) helper.join();
+}
 
 constexpr float kBrickPersistence = 0.8f;
 constexpr float kBrickRatio = 1.4f;
@@ -120,24 +142,35 @@ void PaintTextureSheet() {
   for (int x = 0; x < kWidth; ++x) SineOctaves(4.0f * x, 0.8f, 1.4f, veinSines[x].data());
   for (int y = 0; y < kHeight; ++y) CosineOctaves(4.0f * y, 1.4f, veinCosines[y].data());
 
-  auto reliefRow = [&](int y, std::vector<float>& out) {
-    for (int x = 0; x <= kWidth; ++x) {
-      out[x] = BrickRelief(static_cast<float>(x), static_cast<float>(y),
-                           CombineOctaves(brickSines[x].data(), brickCosines[x + y].data()));
-    }
+  // The relief of every row and the colour of every brick pixel are pure
+  // arithmetic: they are worked out first, the rows shared among the cores,
+  // and then painted in the usual order.
+  std::vector<float> relief(static_cast<size_t>(kHeight + 1) * (kWidth + 1));
+  const auto reliefAt = [&](int x, int y) -> float& {
+    return relief[static_cast<size_t>(y) * (kWidth + 1) + x];
   };
-  std::vector<float> row(kWidth + 1), below(kWidth + 1);
-  reliefRow(0, row);
+  ForRowsInParallel(kHeight + 1, [&](int y) {
+    for (int x = 0; x <= kWidth; ++x) {
+      reliefAt(x, y) =
+          BrickRelief(static_cast<float>(x), static_cast<float>(y),
+                      CombineOctaves(brickSines[x].data(), brickCosines[x + y].data()));
+    }
+  });
+  std::vector<std::array<int, 3>> colors(static_cast<size_t>(kHeight) * kWidth);
+  ForRowsInParallel(kHeight, [&](int y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const float dx = reliefAt(x + 1, y) - reliefAt(x, y);
+      const float dy = reliefAt(x, y + 1) - reliefAt(x, y);
+      std::array<int, 3>& c = colors[static_cast<size_t>(y) * kWidth + x];
+      ShadeBrickPixel(dx, dy, CombineOctaves(veinSines[x].data(), veinCosines[y].data()), &c[0],
+                      &c[1], &c[2]);
+    }
+  });
 
   for (int y = 0; y < kHeight; ++y) {
-    reliefRow(y + 1, below);
     for (int x = 0; x < kWidth; ++x) {
-      const float dx = row[x + 1] - row[x];
-      const float dy = below[x] - row[x];
-      int red, green, blue;
-      ShadeBrickPixel(dx, dy, CombineOctaves(veinSines[x].data(), veinCosines[y].data()), &red,
-                      &green, &blue);
-      engine::SetColor(red, green, blue);
+      const std::array<int, 3>& c = colors[static_cast<size_t>(y) * kWidth + x];
+      engine::SetColor(c[0], c[1], c[2]);
       engine::Plot(static_cast<float>(x), static_cast<float>(y));
     }
     // One row of the strip: its colour over the white background, fading out
@@ -146,7 +179,6 @@ void PaintTextureSheet() {
     engine::SetAlpha(static_cast<float>(1 - y / 600.0));
     engine::DrawRect(300, static_cast<float>(y), 100, 1);
     engine::SetAlpha(1);
-    std::swap(row, below);
   }
 }
 

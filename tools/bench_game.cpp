@@ -186,16 +186,15 @@ void RunGame(Run& run) {
   engine::ResetModulesForTests();
   game::ResetGameStateForTests();
   engine::host::InstallHost(engine::host::MakeVirtualHost(1000000, {}));
+  if (run.drawing != Drawing::Nothing) {
+    engine::ChooseDrawingDriver(run.drawing == Drawing::OpenGL ? engine::DrawingDriver::OpenGL
+                                                               : engine::DrawingDriver::OpenGLES2);
+  }
   engine::InitModules();
   engine::testing::NullFlat2DDriver nullDriver;
   if (run.drawing == Drawing::Nothing) {
     engine::SelectGraphicsDriver(&nullDriver, 2);
     run.nullDriver = &nullDriver;
-  } else if (!engine::SelectDrawingDriver(run.drawing == Drawing::OpenGL
-                                              ? engine::DrawingDriver::OpenGL
-                                              : engine::DrawingDriver::OpenGLES2)) {
-    std::fprintf(stderr, "this machine has no such drawing driver\n");
-    std::exit(1);
   }
   current = &run;
   engine::AddHookFunction(engine::FlipHook(), OnPresent, nullptr, 0);

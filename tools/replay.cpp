@@ -269,12 +269,8 @@ int main(int argc, char** argv) {
   }
 
   engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
-  const int code = engine::RunProgram(argc, argv, [&options] {
-    if (options.haveDriver && !engine::SelectDrawingDriver(options.driver)) {
-      throw engine::RuntimeError(std::string("climber-replay: no ") +
-                                 engine::DrawingDriverName(options.driver) +
-                                 " drawing driver here");
-    }
+  if (options.haveDriver) engine::ChooseDrawingDriver(options.driver);
+  const int code = engine::RunProgram(argc, argv, [] {
     engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);
     game::GameMain();
   });
