@@ -10,10 +10,11 @@ source scripts/steps.sh
 # Every package is named, also those that other packages happen to bring:
 # a minimal Debian root has none of them.
 #   libopengl-dev   the programs link libOpenGL (GLVND), not the whole libGL
+#   libgles-dev     <GLES2/gl2.h> for the OpenGL ES 2.0 drawing driver
 #   libegl-mesa0    OpenGL without a window system (the headless demo, offscreen tests)
 #   libdecor-0-plugin-1-cairo  the title bar of a window under Wayland
-play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgl1-mesa-dri libegl1
-               libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo)
+play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
+               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick libx11-dev libxtst-dev dpkg-dev file binutils procps
                # The layout check (tests/style); Debian 12's is version 14.
