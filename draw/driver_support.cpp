@@ -74,6 +74,12 @@ bool ClipToDisplay(int x, int y, int width, int height, DisplayClip* clip) {
   return true;
 }
 
+PixmapRef PixmapOnDisplay(const PixmapRef& pixmap, int x, int y, DisplayClip* clip) {
+  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return nullptr;
+  if (!ClipToDisplay(x, y, pixmap->width, pixmap->height, clip)) return nullptr;
+  return pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
+}
+
 PixmapRef GrabDisplayPixmap(int x, int y, int width, int height, const ReadDisplayRows& readRows) {
   auto p = TPixmap::Create(width, height, PixelFormatRGBA8888, 4);
   if (!p) return nullptr;

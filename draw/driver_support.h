@@ -50,6 +50,11 @@ struct DisplayClip {
 };
 bool ClipToDisplay(int x, int y, int width, int height, DisplayClip* clip);
 
+// For drawing a pixmap with its top-left at (x, y): the pixmap in RGBA8888
+// and, in *clip, the part of the display it covers. Null when it covers none
+// (or is null or empty).
+PixmapRef PixmapOnDisplay(const PixmapRef& pixmap, int x, int y, DisplayClip* clip);
+
 // Reads a rectangle of the display (y down) as an RGBA8888 pixmap, top row
 // first, through `readRows`, which reads the clipped part as OpenGL does
 // (rows bottom first, tightly packed RGBA) into `out`. Parts outside the

@@ -158,13 +158,10 @@ PixmapRef GLGrabPixmap(int x, int y, int width, int height) {
 }
 
 int GLDrawPixmap(const PixmapRef& pixmap, int x, int y) {
-  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return 0;
-  PixmapRef p =
-      pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
-  if (!p) return 0;
   // Only the part that lands on the display is sent.
   DisplayClip clip;
-  if (!ClipToDisplay(x, y, p->width, p->height, &clip)) return 0;
+  const PixmapRef p = PixmapOnDisplay(pixmap, x, y, &clip);
+  if (!p) return 0;
 
   DisableTexturing();
   // Opaque copy: blending and the alpha test are off for the transfer and

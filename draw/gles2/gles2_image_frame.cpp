@@ -159,12 +159,9 @@ PixmapRef ES2GrabPixmap(int x, int y, int width, int height) {
 // ES 2.0 has no glDrawPixels: the visible part becomes a texture of its own
 // size, drawn texel for pixel and deleted again.
 int ES2DrawPixmap(const PixmapRef& pixmap, int x, int y) {
-  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return 0;
-  PixmapRef p =
-      pixmap->format == PixelFormatRGBA8888 ? pixmap : pixmap->Convert(PixelFormatRGBA8888);
-  if (!p) return 0;
   DisplayClip clip;
-  if (!ClipToDisplay(x, y, p->width, p->height, &clip)) return 0;
+  const PixmapRef p = PixmapOnDisplay(pixmap, x, y, &clip);
+  if (!p) return 0;
   const PixmapRef part =
       TightlyPacked(p->Window(clip.x0 - x, clip.y0 - y, clip.Width(), clip.Height()));
   if (!part) return 0;
