@@ -143,7 +143,7 @@ void ES2Batch::Flush() {
 }
 
 bool ES2Batch::Empty() const {
-  return canvas_.Empty() && std::all_of(std::begin(lanes_), std::end(lanes_),
+  return canvas_.Empty() && std::all_of(lanes_.begin(), lanes_.end(),
                                         [](const ES2Lane& lane) { return lane.Empty(); });
 }
 

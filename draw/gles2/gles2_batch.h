@@ -21,6 +21,7 @@
 // back buffer directly sends every lane first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -100,7 +101,7 @@ private:
 
   DrawLane draw_;
   DrawCanvas drawCanvas_;
-  ES2Lane lanes_[kLanes];
+  std::array<ES2Lane, kLanes> lanes_;
   ES2Canvas canvas_;
 };
 

@@ -126,12 +126,16 @@ void SetUpVertexBuffer(ContextObjects& objects) {
   glGenBuffers(1, &objects.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indexBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(ES2Vertex));
+  // With a buffer bound, OpenGL takes an offset into it where a pointer goes.
+  const auto offset = [](size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+  };
   glVertexAttribPointer(kES2Position, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ES2Vertex, x)));
+                        offset(offsetof(ES2Vertex, x)));
   glVertexAttribPointer(kES2TexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(ES2Vertex, u)));
+                        offset(offsetof(ES2Vertex, u)));
   glVertexAttribPointer(kES2Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(ES2Vertex, rgba)));
+                        offset(offsetof(ES2Vertex, rgba)));
   glEnableVertexAttribArray(kES2Position);
   glEnableVertexAttribArray(kES2TexCoord);
   glEnableVertexAttribArray(kES2Color);

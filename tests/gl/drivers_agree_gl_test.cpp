@@ -159,7 +159,9 @@ void Points() {
     SetVirtualResolution(width, width * 0.75f);
     SetColor(255, static_cast<int>(width) & 255, 90);
     for (int i = 0; i < 400; ++i) {
-      const float x = 10.0f + (i % 40) * 4.77f + (width - 400) * 0.6f, y = 10.0f + (i / 40) * 3.25f;
+      const int column = i % 40, row = i / 40;  // 40 points a row
+      const float x = 10.0f + static_cast<float>(column) * 4.77f + (width - 400) * 0.6f;
+      const float y = 10.0f + static_cast<float>(row) * 3.25f;
       Plot(x + (i % 7) * 0.125f, y + (i % 5) * 0.25f);
     }
   }
@@ -176,7 +178,8 @@ void PointsBlended() {
       SetAlpha(0.25f + 0.3f * pass);
       for (int i = 0; i < 300; ++i) {
         SetColor(i * 7 & 255, 80 * pass, 255 - i);
-        Plot(static_cast<float>(20 + i % 60), static_cast<float>(20 + band * 110 + i / 60));
+        const int column = i % 60, row = i / 60;  // 60 points a row
+        Plot(static_cast<float>(20 + column), static_cast<float>(20 + band * 110 + row));
       }
     }
     for (int pass = 0; pass < 3; ++pass) {

@@ -6,7 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -142,8 +144,8 @@ inline std::vector<uint8_t> TextureLevel(const FrameTexture& t, int level, int* 
     *h = th;
     return texels;
   }
-  const int tw = std::max(static_cast<int>(1.0f / t.uscale + 0.5f) >> level, 1);
-  const int th = std::max(static_cast<int>(1.0f / t.vscale + 0.5f) >> level, 1);
+  const int tw = std::max(static_cast<int>(std::lround(1.0f / t.uscale)) >> level, 1);
+  const int th = std::max(static_cast<int>(std::lround(1.0f / t.vscale)) >> level, 1);
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
