@@ -20,13 +20,18 @@ bool initialised = false;
 bool chosen = false;  // ChooseDrawingDriver was called
 DrawingDriver choice = DrawingDriver::OpenGL;
 
-TFlat2DDriver* DriverOf(DrawingDriver driver) {
-  if (driver == DrawingDriver::OpenGL) {
-    TGLFlat2DDriver* gl = GLFlat2DDriverInstance();
-    return gl && GLGraphicsDriver()->Usable() ? gl : nullptr;
-  }
-  TGLES2Flat2DDriver* es = GLES2Flat2DDriverInstance();
-  return es && GLES2GraphicsDriver()->Usable() ? es : nullptr;
+// The build's driver of that name (null when the build has none).
+TFlat2DDriver* InstanceOf(DrawingDriver driver) {
+  if (driver == DrawingDriver::OpenGL) return GLFlat2DDriverInstance();
+  return GLES2Flat2DDriverInstance();
+}
+
+// The driver of that name where the host can serve it, else null.
+TFlat2DDriver* UsableDriverOf(DrawingDriver driver) {
+  TGLGraphicsDriver* window =
+      driver == DrawingDriver::OpenGL ? GLGraphicsDriver() : GLES2GraphicsDriver();
+  TFlat2DDriver* drawing = InstanceOf(driver);
+  return drawing && window->Usable() ? drawing : nullptr;
 }
 
 }  // namespace
@@ -37,19 +42,10 @@ void InitDrawLayer() {
   // Each drawing driver wraps an OpenGL graphics driver (it opens, presents
   // and closes displays through it), so it is selected after the one the
   // display layer selected, and is the driver the program draws with.
-  TFlat2DDriver* const chosenDriver = !chosen ? nullptr
-                                      : choice == DrawingDriver::OpenGLES2
-                                          ? static_cast<TFlat2DDriver*>(GLES2Flat2DDriverInstance())
-                                          : GLFlat2DDriverInstance();
-  if (chosenDriver) {
-    SelectGraphicsDriver(chosenDriver, GraphicsBackBuffer);
-    return;
-  }
-  if (TFlat2DDriver* driver = DriverOf(DrawingDriver::OpenGL)) {
-    SelectGraphicsDriver(driver, GraphicsBackBuffer);
-  } else if (TFlat2DDriver* fallback = DriverOf(DrawingDriver::OpenGLES2)) {
-    SelectGraphicsDriver(fallback, GraphicsBackBuffer);
-  }
+  TFlat2DDriver* driver = chosen ? InstanceOf(choice) : nullptr;
+  if (!driver) driver = UsableDriverOf(DrawingDriver::OpenGL);
+  if (!driver) driver = UsableDriverOf(DrawingDriver::OpenGLES2);
+  if (driver) SelectGraphicsDriver(driver, GraphicsBackBuffer);
 }
 
 void ChooseDrawingDriver(DrawingDriver driver) {
@@ -58,22 +54,21 @@ void ChooseDrawingDriver(DrawingDriver driver) {
 }
 
 bool SelectDrawingDriver(DrawingDriver driver) {
-  TFlat2DDriver* chosen = DriverOf(driver);
-  if (!chosen) return false;
-  SelectGraphicsDriver(chosen, GraphicsBackBuffer);
+  TFlat2DDriver* usable = UsableDriverOf(driver);
+  if (!usable) return false;
+  SelectGraphicsDriver(usable, GraphicsBackBuffer);
   return true;
 }
 
 bool SelectedDrawingDriver(DrawingDriver* driver) {
   TGraphicsDriver* current = CurrentGraphicsDriver();
-  if (current && current == GLFlat2DDriverInstance()) {
-    *driver = DrawingDriver::OpenGL;
-  } else if (current && current == GLES2Flat2DDriverInstance()) {
-    *driver = DrawingDriver::OpenGLES2;
-  } else {
-    return false;
+  for (DrawingDriver d : {DrawingDriver::OpenGL, DrawingDriver::OpenGLES2}) {
+    if (current && current == InstanceOf(d)) {
+      *driver = d;
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 const char* DrawingDriverName(DrawingDriver driver) {

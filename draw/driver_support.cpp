@@ -43,9 +43,14 @@ int NextPowerOfTwo(int n) {
   return p;
 }
 
-PixmapRef TextureSourcePixmap(const PixmapRef& picture, int tw, int th, int* w, int* h) {
+PixmapRef TextureSourcePixmap(const PixmapRef& picture, FitTexture fit, int* textureWidth,
+                              int* textureHeight, int* w, int* h) {
   PixmapRef src = picture;
   if (!src || src->width <= 0 || src->height <= 0 || !src->pixels) return nullptr;
+  int tw = src->width, th = src->height;
+  fit(&tw, &th);
+  *textureWidth = tw;
+  *textureHeight = th;
   *w = std::min(src->width, tw);
   *h = std::min(src->height, th);
   // Only when OpenGL cannot hold a texture as large as the picture.

@@ -31,13 +31,17 @@ struct OvalOutline {
 // billions of vertices.
 constexpr int kMaxOvalSegments = 1 << 16;
 
-// The pixmap a texture of tw x th (powers of two, as the driver fitted them)
-// is filled from: the picture in RGBA8888, shrunk to fit when the texture
-// cannot hold it, and when the texture is larger, its last column, row and
-// corner repeated once beyond it, so that linear filtering at its edge never
-// mixes in the undefined rest. *w, *h: the picture's size in the texture.
-// Null for a null or empty picture, or when memory runs out.
-PixmapRef TextureSourcePixmap(const PixmapRef& picture, int tw, int th, int* w, int* h);
+// The pixmap a texture for `picture` is filled from, and the texture's size
+// *tw x *th: the picture's size as the driver's `fit` makes it (powers of two
+// that the driver can hold). The pixmap is the picture in RGBA8888, shrunk to
+// fit when the texture cannot hold it, and when the texture is larger, its
+// last column, row and corner repeated once beyond it, so that linear
+// filtering at its edge never mixes in the undefined rest. *w, *h: the
+// picture's size in the texture. Null for a null or empty picture, or when
+// memory runs out.
+using FitTexture = void (*)(int* w, int* h);
+PixmapRef TextureSourcePixmap(const PixmapRef& picture, FitTexture fit, int* tw, int* th, int* w,
+                              int* h);
 // The smallest power of two >= n; 1 for n <= 1, and 2^30 for n beyond it.
 int NextPowerOfTwo(int n);
 

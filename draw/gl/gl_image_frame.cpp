@@ -121,11 +121,8 @@ int TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float 
 }
 
 GLImageFrameRef TGLImageFrame::CreateFromPixmap(const PixmapRef& pixmap, int flags) {
-  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return nullptr;
-  int tw = pixmap->width, th = pixmap->height;
-  FitTextureSize(&tw, &th);
-  int w = 0, h = 0;
-  const PixmapRef tex = TextureSourcePixmap(pixmap, tw, th, &w, &h);
+  int tw = 0, th = 0, w = 0, h = 0;
+  const PixmapRef tex = TextureSourcePixmap(pixmap, &FitTextureSize, &tw, &th, &w, &h);
   if (!tex) return nullptr;
 
   const unsigned name = AllocateTexture(tw, th, flags);

@@ -142,9 +142,4 @@ void ES2Batch::Flush() {
   for (ES2Lane& lane : lanes_) Send(lane);
 }
 
-bool ES2Batch::Empty() const {
-  return canvas_.Empty() && std::all_of(lanes_.begin(), lanes_.end(),
-                                        [](const ES2Lane& lane) { return lane.Empty(); });
-}
-
 }  // namespace engine

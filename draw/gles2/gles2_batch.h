@@ -91,7 +91,6 @@ public:
   void AddPixel(int x, int y, const uint8_t rgba[4], int width, int height, const ES2Box& box);
   // Sends every lane.
   void Flush();
-  bool Empty() const;
 
 private:
   static constexpr int kLanes = 4;

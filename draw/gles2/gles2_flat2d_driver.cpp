@@ -52,6 +52,8 @@ struct ES2DriverState {
   bool scissorOn = false;
 
   float virtualWidth = 0, virtualHeight = 0;  // the resolution in use
+  float scaleX = 0, scaleY = 0;               // display pixels per unit of the resolution
+  float unitsPerPixel = 0;                    // the larger of 1 / scaleX and 1 / scaleY
 
   ES2Batch batch{&DrawLane, &DrawCanvas};
 
@@ -59,7 +61,6 @@ struct ES2DriverState {
   std::map<int, ContextObjects> contexts;
   ContextObjects* current = nullptr;  // those of the current context
   long long drawCalls = 0;
-  std::vector<uint16_t> fanIndices;  // scratch for AddFan
 };
 
 ES2DriverState& DriverState() {
@@ -86,6 +87,9 @@ void SetOrtho(float width, float height) {
   OrthoMatrix(width, height, s.projection);
   s.virtualWidth = width;
   s.virtualHeight = height;
+  s.scaleX = s.viewportWidth / width;
+  s.scaleY = s.viewportHeight / height;
+  s.unitsPerPixel = std::max(width / s.viewportWidth, height / s.viewportHeight);
   ++s.projectionVersion;
 }
 
@@ -149,10 +153,7 @@ inline void Place(ES2Vertex* v, float x, float y, float tx, float ty, float offs
 
 // `pixels` display pixels in the resolution's units, for the margin of a
 // primitive's box.
-float Pixels(float pixels) {
-  const ES2DriverState& s = DriverState();
-  return pixels * std::max(s.virtualWidth / s.viewportWidth, s.virtualHeight / s.viewportHeight);
-}
+float Pixels(float pixels) { return pixels * DriverState().unitsPerPixel; }
 
 // Boxes around what a primitive lights. A pixel is lit when its centre lies
 // in the triangle (or near the line, or is the point's pixel), so boxes
@@ -163,10 +164,12 @@ constexpr float kTriangleMargin = 0.125f;  // display pixels
 constexpr float kLineMargin = 1.125f;      // beyond half the line width
 
 // Adds n placed vertices (positions and texture coordinates) as one
-// primitive inside `box`, in the current colour; triangles cut as `indices`
-// says.
+// primitive inside `box`, in the current colour. Triangles are the convex
+// outline of the n points, cut as OpenGL 1.1 cuts quads and polygons here:
+// (0, i-1, i) for i = 2 .. n-1.
 void AddPrimitive(ES2Primitive primitive, unsigned texture, const ES2Vertex* placed, int n,
-                  const uint16_t* indices, int indexCount, const ES2Box& box) {
+                  const ES2Box& box) {
+  const int indexCount = primitive == ES2Primitive::Triangles ? 3 * (n - 2) : 0;
   const ES2Room room = DriverState().batch.Add(primitive, texture, n, indexCount, box);
   const uint8_t* c = DriverState().color;
   for (int i = 0; i < n; ++i) {
@@ -180,8 +183,11 @@ void AddPrimitive(ES2Primitive primitive, unsigned texture, const ES2Vertex* pla
     v.rgba[2] = c[2];
     v.rgba[3] = c[3];
   }
-  for (int i = 0; i < indexCount; ++i) {
-    room.indices[i] = static_cast<uint16_t>(room.base + indices[i]);
+  uint16_t* index = room.indices;
+  for (int i = 2; i < n && indexCount > 0; ++i) {
+    *index++ = room.base;
+    *index++ = static_cast<uint16_t>(room.base + i - 1);
+    *index++ = static_cast<uint16_t>(room.base + i);
   }
 }
 
@@ -196,8 +202,7 @@ struct PointPixel {
 
 PointPixel PointPixelOf(const ES2Vertex& point) {
   const ES2DriverState& s = DriverState();
-  const float scaleX = s.viewportWidth / s.virtualWidth;
-  const float scaleY = s.viewportHeight / s.virtualHeight;
+  const float scaleX = s.scaleX, scaleY = s.scaleY;
   const float wx = point.x * scaleX, wy = point.y * scaleY;
   PointPixel p;
   if (!std::isfinite(wx) || !std::isfinite(wy) || std::fabs(wx) > 1e7f || std::fabs(wy) > 1e7f) {
@@ -233,19 +238,11 @@ bool PointsMayBeTexels() {
          (s.blend == BlendAlpha || s.blend == BlendAdditive || s.blend == BlendAlphaTest);
 }
 
-// A convex outline of n placed points as triangles, cut as OpenGL 1.1 cuts
-// quads and polygons here: (0, i-1, i) for i = 2 .. n-1.
+// A convex outline of n placed points as triangles.
 void AddFan(unsigned texture, const ES2Vertex* outline, int n) {
   if (n < 3) return;
-  std::vector<uint16_t>& fan = DriverState().fanIndices;
-  fan.clear();
-  for (int i = 2; i < n; ++i) {
-    fan.push_back(0);
-    fan.push_back(static_cast<uint16_t>(i - 1));
-    fan.push_back(static_cast<uint16_t>(i));
-  }
-  AddPrimitive(ES2Primitive::Triangles, texture, outline, n, fan.data(),
-               static_cast<int>(fan.size()), ES2Box::Around(outline, n, Pixels(kTriangleMargin)));
+  AddPrimitive(ES2Primitive::Triangles, texture, outline, n,
+               ES2Box::Around(outline, n, Pixels(kTriangleMargin)));
 }
 
 }  // namespace
@@ -542,7 +539,7 @@ int TGLES2Flat2DDriver::Plot(float x, float y) {
       pixel.y < height) {
     s.batch.AddPixel(pixel.x, pixel.y, s.color, width, height, pixel.box);
   } else {
-    AddPrimitive(ES2Primitive::Points, 0, &point, 1, nullptr, 0, pixel.box);
+    AddPrimitive(ES2Primitive::Points, 0, &point, 1, pixel.box);
   }
   return 0;
 }
@@ -554,7 +551,7 @@ int TGLES2Flat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float t
   // Before its first SetLineWidth the width is not known here: any.
   const float width = DriverState().lineWidth;
   const float reach = width > 0 && width < 1e6f ? width / 2 + kLineMargin : 1e6f;
-  AddPrimitive(ES2Primitive::Lines, 0, ends, 2, nullptr, 0, ES2Box::Around(ends, 2, Pixels(reach)));
+  AddPrimitive(ES2Primitive::Lines, 0, ends, 2, ES2Box::Around(ends, 2, Pixels(reach)));
   return 0;
 }
 

@@ -129,11 +129,8 @@ int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, flo
 // --- the driver's pixmap operations ------------------------------------------------
 
 ImageFrameRef CreateES2ImageFrame(const PixmapRef& pixmap, int flags) {
-  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0 || !pixmap->pixels) return nullptr;
-  int tw = pixmap->width, th = pixmap->height;
-  FitES2TextureSize(&tw, &th);
-  int w = 0, h = 0;
-  const PixmapRef tex = TextureSourcePixmap(pixmap, tw, th, &w, &h);
+  int tw = 0, th = 0, w = 0, h = 0;
+  const PixmapRef tex = TextureSourcePixmap(pixmap, &FitES2TextureSize, &tw, &th, &w, &h);
   if (!tex) return nullptr;
 
   const GLuint name = AllocateTexture(tw, th, flags);
