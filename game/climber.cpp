@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -59,6 +60,9 @@ int HeightMetres() { return (600 - GameState().ViewBottom) / 10; }
 
 void GameStartUp() {
   State& g = GameState();
+  // The bricks' colours are pure arithmetic: they are worked out while the
+  // display opens.
+  std::future<BrickColors> brickColors = StartBrickColors();
   if (!engine::OpenGraphics(800, 600, 0, 60, 0)) {
     throw engine::RuntimeError("climber: cannot open an 800x600 OpenGL window: " +
                                engine::LastGraphicsError());
@@ -68,7 +72,7 @@ void GameStartUp() {
   engine::SetClsColor(255, 255, 255);
   engine::SetBlend(engine::BlendAlpha);
   engine::Cls();
-  PaintTextureSheet();
+  PaintTextureSheet(brickColors.get());
   // The picture is read before it is presented: after a swap the back buffer
   // need not hold it any more.
   const engine::PixmapRef tile = engine::GrabPixmap(0, 0, 300, 300);

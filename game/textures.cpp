@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -125,8 +126,8 @@ void BrickPixel(int x, int y, int* red, int* green, int* blue) {
                   FractalWave(4 * fx, 4 * fy, 0.8f, 1.4f), red, green, blue);
 }
 
-void PaintTextureSheet() {
-  constexpr int kWidth = 300, kHeight = 600;
+BrickColors ComputeBrickColors() {
+  constexpr int kWidth = kBrickColumns, kHeight = kBrickRows;
   // Every sine and cosine the sheet needs depends on one coordinate only
   // (x, y or x + y), so each is taken once; the relief of every pixel is
   // computed once and read by three pixels.
@@ -142,9 +143,8 @@ void PaintTextureSheet() {
   for (int x = 0; x < kWidth; ++x) SineOctaves(4.0f * x, 0.8f, 1.4f, veinSines[x].data());
   for (int y = 0; y < kHeight; ++y) CosineOctaves(4.0f * y, 1.4f, veinCosines[y].data());
 
-  // The relief of every row and the colour of every brick pixel are pure
-  // arithmetic: they are worked out first, the rows shared among the cores,
-  // and then painted in the usual order.
+  // The relief of every row, then the colour of every pixel, the rows shared
+  // among the cores.
   std::vector<float> relief(static_cast<size_t>(kHeight + 1) * (kWidth + 1));
   const auto reliefAt = [&](int x, int y) -> float& {
     return relief[static_cast<size_t>(y) * (kWidth + 1) + x];
@@ -156,7 +156,7 @@ void PaintTextureSheet() {
                       CombineOctaves(brickSines[x].data(), brickCosines[x + y].data()));
     }
   });
-  std::vector<std::array<int, 3>> colors(static_cast<size_t>(kHeight) * kWidth);
+  BrickColors colors(static_cast<size_t>(kHeight) * kWidth);
   ForRowsInParallel(kHeight, [&](int y) {
     for (int x = 0; x < kWidth; ++x) {
       const float dx = reliefAt(x + 1, y) - reliefAt(x, y);
@@ -166,10 +166,21 @@ void PaintTextureSheet() {
                       &c[1], &c[2]);
     }
   });
+  return colors;
+}
 
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::array<int, 3>& c = colors[static_cast<size_t>(y) * kWidth + x];
+std::future<BrickColors> StartBrickColors() {
+  try {
+    return std::async(std::launch::async, ComputeBrickColors);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, ComputeBrickColors);  // no thread: when asked
+  }
+}
+
+void PaintTextureSheet(const BrickColors& colors) {
+  for (int y = 0; y < kBrickRows; ++y) {
+    for (int x = 0; x < kBrickColumns; ++x) {
+      const std::array<int, 3>& c = colors[static_cast<size_t>(y) * kBrickColumns + x];
       engine::SetColor(c[0], c[1], c[2]);
       engine::Plot(static_cast<float>(x), static_cast<float>(y));
     }

@@ -2,6 +2,10 @@
 // painted once at start-up, and the tinted backdrop drawn every frame.
 #pragma once
 
+#include <array>
+#include <future>
+#include <vector>
+
 namespace game {
 
 constexpr int kOctaves = 8;
@@ -29,9 +33,20 @@ void ShadeBrickPixel(float dx, float dy, double veinWave, int* red, int* green, 
 // (PaintTextureSheet gets the same values with shared intermediate results).
 void BrickPixel(int x, int y, int* red, int* green, int* blue);
 
-// Paints the 400x600 texture sheet into the back buffer: bricks at x 0..299,
-// the gradient strip at x 300..399.
-void PaintTextureSheet();
+// The colours of the texture sheet's 300x600 brick pixels (BrickPixel of
+// each, before SetColor clamps them), top row first.
+constexpr int kBrickColumns = 300, kBrickRows = 600;
+using BrickColors = std::vector<std::array<int, 3>>;
+BrickColors ComputeBrickColors();
+
+// ComputeBrickColors on other threads, so that it needs no time of the
+// caller's: it is pure arithmetic and may run while the display opens. Where
+// no thread can be started it runs when the result is asked for.
+std::future<BrickColors> StartBrickColors();
+
+// Paints the 400x600 texture sheet into the back buffer: bricks at x 0..299
+// in the given colours, the gradient strip at x 300..399.
+void PaintTextureSheet(const BrickColors& colors);
 
 // Tiles the strip over the whole view, tinted green as the player nears the
 // view's bottom edge.

@@ -18,7 +18,7 @@
 // the same frames.
 //
 // Usage: bench-game [--seconds N]   (round length in game seconds, default 180)
-//        bench-game --first-frame gl1|gles2   (prints that one figure)
+//        bench-game --first-frame gl1|gles2   (prints that figure and the sheet's)
 #include <GL/gl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -215,6 +215,12 @@ void RunGame(Run& run) {
 
 using bench::Percentile;
 
+// Presents 1 and 2 end the display's opening; 3 is the game's start-up present
+// after painting and grabbing the sheet.
+double SheetMs(const Run& run) {
+  return run.startPresents.size() >= 3 ? Ms(run.startPresents[2] - run.startPresents[1]) : -1.0;
+}
+
 void Report(const char* title, const Run& run) {
   std::vector<double> ms, threadCpu, processCpu, ledges, blossoms, polys;
   for (const Frame& f : run.frames) {
@@ -228,9 +234,7 @@ void Report(const char* title, const Run& run) {
   std::printf("%s: %zu frames of one %.0f s round (game-over screens: %d)\n", title,
               run.frames.size(), run.seconds, run.overScreens);
   if (run.startPresents.size() >= 3) {
-    // Presents 1 and 2 end the display's opening; 3 is the game's start-up
-    // present after painting and grabbing the sheet.
-    const double sheet = Ms(run.startPresents[2] - run.startPresents[1]);
+    const double sheet = SheetMs(run);
     if (run.gl) {
       std::printf(
           "  display opened %.1f ms after main; texture sheet painted and grabbed in %.1f ms\n",
@@ -294,18 +298,27 @@ void ReportWorkAgainstTime(const Run& gl, const Run& null) {
               Percentile(ms, 0.99), Percentile(slowPolys, 0.5), Percentile(polys, 0.5));
 }
 
-// Runs `command` and reads the one number it prints; negative when it fails.
-double RunForFigure(const std::string& command) {
+// Runs `command` and reads the numbers it prints (up to `count`); negative
+// figures where it fails.
+std::vector<double> RunForFigures(const std::string& command, int count) {
+  std::vector<double> figures(static_cast<size_t>(count), -1.0);
   FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double figure = -1;
-  if (std::fscanf(pipe, "%lf", &figure) != 1) figure = -1;
-  return pclose(pipe) == 0 ? figure : -1;
+  if (!pipe) return figures;
+  for (double& figure : figures) {
+    if (std::fscanf(pipe, "%lf", &figure) != 1) break;
+  }
+  if (pclose(pipe) != 0) figures.assign(figures.size(), -1.0);
+  return figures;
 }
 
-// The first frame after main, median of five fresh processes each.
+double RunForFigure(const std::string& command) { return RunForFigures(command, 1)[0]; }
+
+// The first frame after main and the texture sheet, median of five fresh
+// processes each: in a fresh process the display's opening costs its full
+// time, and the sheet's arithmetic runs beside it.
 struct FirstFrames {
   double gl1 = 0, gles2 = 0, minimalSdl = 0, minimalSdlEs2 = 0;
+  double sheetGl1 = 0, sheetGles2 = 0;
 };
 
 FirstFrames MeasureFirstFrames() {
@@ -313,15 +326,19 @@ FirstFrames MeasureFirstFrames() {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   const std::string exe(self, length > 0 ? static_cast<size_t>(length) : 0);
   const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
-  std::vector<double> gl1, gles2, sdl, sdlEs2;
+  std::vector<double> gl1, gles2, sdl, sdlEs2, sheetGl1, sheetGles2;
   for (int i = 0; i < 5; ++i) {
-    gl1.push_back(RunForFigure("'" + exe + "' --first-frame gl1"));
-    gles2.push_back(RunForFigure("'" + exe + "' --first-frame gles2"));
+    const std::vector<double> a = RunForFigures("'" + exe + "' --first-frame gl1", 2);
+    const std::vector<double> b = RunForFigures("'" + exe + "' --first-frame gles2", 2);
+    gl1.push_back(a[0]);
+    sheetGl1.push_back(a[1]);
+    gles2.push_back(b[0]);
+    sheetGles2.push_back(b[1]);
     sdl.push_back(RunForFigure("'" + folder + "bench-first-swap'"));
     sdlEs2.push_back(RunForFigure("'" + folder + "bench-first-swap' --es2"));
   }
-  return {Percentile(gl1, 0.5), Percentile(gles2, 0.5), Percentile(sdl, 0.5),
-          Percentile(sdlEs2, 0.5)};
+  return {Percentile(gl1, 0.5),    Percentile(gles2, 0.5),    Percentile(sdl, 0.5),
+          Percentile(sdlEs2, 0.5), Percentile(sheetGl1, 0.5), Percentile(sheetGles2, 0.5)};
 }
 
 // The two OpenGL drivers side by side, with the ES 2.0 driver's targets.
@@ -335,9 +352,6 @@ void ReportSideBySide(const Run& gl1, const Run& es2, const FirstFrames& first) 
     std::vector<double> v;
     for (const Frame& f : run.frames) v.push_back(static_cast<double>(f.drawCalls));
     return v;
-  };
-  auto sheet = [](const Run& run) {
-    return run.startPresents.size() >= 3 ? Ms(run.startPresents[2] - run.startPresents[1]) : 0.0;
   };
   std::printf("\nThe drawing drivers side by side (ES 2.0 / OpenGL 1.1, and the targets):\n");
   std::printf("  %-44s %12s %12s %8s\n", "", "OpenGL 1.1", "ES 2.0", "ratio");
@@ -355,7 +369,8 @@ void ReportSideBySide(const Run& gl1, const Run& es2, const FirstFrames& first) 
   row("process CPU per frame, p99 (ms)", Percentile(proc1, 0.99), Percentile(proc2, 0.99), "");
   row("draw calls per frame, median", Percentile(calls(gl1), 0.5), Percentile(calls(es2), 0.5), "");
   row("draw calls per frame, max", Percentile(calls(gl1), 1), Percentile(calls(es2), 1), "");
-  row("texture sheet painted and grabbed (ms)", sheet(gl1), sheet(es2), "ES 2.0 target <= 15 ms");
+  row("texture sheet, median of 5 fresh processes (ms)", first.sheetGl1, first.sheetGles2,
+      "ES 2.0 target <= 15 ms");
   row("first frame after main, median of 5 (ms)", first.gl1, first.gles2, "");
   std::printf("  minimal SDL program's first present (ms): %.1f (compatibility), %.1f (ES 2.0)\n",
               first.minimalSdl, first.minimalSdlEs2);
@@ -386,7 +401,7 @@ int main(int argc, char** argv) {
     Run run(driver == engine::DrawingDriver::OpenGL ? Drawing::OpenGL : Drawing::OpenGLES2);
     run.seconds = 0;
     RunGame(run);
-    std::printf("%.2f\n", run.firstFrameAfterMain);
+    std::printf("%.2f %.2f\n", run.firstFrameAfterMain, SheetMs(run));
     return 0;
   }
 
