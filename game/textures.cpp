@@ -170,11 +170,17 @@ BrickColors ComputeBrickColors() {
 }
 
 std::future<BrickColors> StartBrickColors() {
+  // A thread of its own rather than std::async, whose failure to start a
+  // thread is not reported the same way everywhere (in a web page without
+  // threads it brings the page down).
+  std::packaged_task<BrickColors()> work(ComputeBrickColors);
+  std::future<BrickColors> colors = work.get_future();
   try {
-    return std::async(std::launch::async, ComputeBrickColors);
+    std::thread(std::move(work)).detach();
   } catch (const std::system_error&) {
     return std::async(std::launch::deferred, ComputeBrickColors);  // no thread: when asked
   }
+  return colors;
 }
 
 void PaintTextureSheet(const BrickColors& colors) {

@@ -1,0 +1,395 @@
+// The host in a web page (see web_host.h).
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <emscripten/html5.h>
+#include <map>
+#include <utility>
+
+#include "base/error.h"
+#include "host/focus_key_filter.h"
+#include "host/stop_signals.h"
+#include "host/web/web_keys.h"
+
+namespace engine::host {
+
+// The page's canvas and its WebGL context.
+struct Window {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  int width = 0, height = 0;
+};
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The start of the clock: ?clock=N in the page's address, else the wall
+// clock. Returns the milliseconds as a double (Date.now() exceeds int32).
+EM_JS(double, StartClockOfPage, (), {
+  var pinned = new URLSearchParams(location.search).get('clock');
+  var value = pinned == = null || pinned.trim().length == = 0 ? NaN : Number(pinned);
+  return Number.isInteger(value) ? value : Date.now();
+});
+
+EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+
+EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
+
+// The canvas takes the keyboard focus (it has a tabindex on the page).
+EM_JS(void, FocusCanvas, (), {
+  var canvas = document.querySelector('#canvas');
+  if (canvas) canvas.focus();
+});
+
+int ModifiersOf(bool shift, bool control, bool alt, bool meta) {
+  return (shift ? ModShift : 0) | (control ? ModControl : 0) | (alt ? ModAlt : 0) |
+         (meta ? ModSystem : 0);
+}
+
+// UTF-16 code units of one UTF-8 character; none for longer texts (a key's
+// name such as "ArrowLeft") or an empty one.
+std::vector<int> CharacterUnits(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t n = std::strlen(text);
+  unsigned c = 0;
+  std::size_t length = 0;
+  if (n == 0) return {};
+  if (p[0] < 0x80) {
+    c = p[0], length = 1;
+  } else if ((p[0] & 0xE0) == 0xC0 && n >= 2) {
+    c = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
+  } else if ((p[0] & 0xF0) == 0xE0 && n >= 3) {
+    c = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
+  } else if ((p[0] & 0xF8) == 0xF0 && n >= 4) {
+    c = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    length = 4;
+  }
+  if (length != n) return {};
+  if (c < 0x10000) return {static_cast<int>(c)};
+  c -= 0x10000;
+  return {static_cast<int>(0xD800 + (c >> 10)), static_cast<int>(0xDC00 + (c & 0x3FF))};
+}
+
+class WebHost final : public Host {
+public:
+  WebHost() : startClock_(StartClockOfPage()), startNow_(emscripten_get_now()) {
+    EmscriptenVisibilityChangeEvent visibility{};
+    const bool visible =
+        emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS ||
+        !visibility.hidden;
+    visible_ = visible;
+    focused_ = PageHasFocus() != 0;
+    active_ = visible_ && focused_;
+    ListenToThePage();
+  }
+
+  ~WebHost() override {
+    emscripten_html5_remove_all_event_listeners();
+    if (window_) CloseWindow(window_);
+  }
+
+  // --- windows and OpenGL --------------------------------------------------
+  bool OffersGLApi(GLApi api) override { return api == GLApi::ES2; }
+
+  Window* OpenWindow(const WindowRequest& request, std::string* error) override {
+    auto fail = [error](const std::string& why) -> Window* {
+      if (error) *error = why;
+      return nullptr;
+    };
+    if (request.api != GLApi::ES2) return fail("a web page has WebGL 1 (OpenGL ES 2.0) only");
+    if (window_) return fail("the page has one canvas, and it is in use");
+    if (request.width <= 0 || request.height <= 0) return fail("the canvas needs a size");
+    emscripten_set_canvas_element_size(kCanvas, request.width, request.height);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = (request.flags & 4) != 0;
+    attributes.depth = (request.flags & 8) != 0;
+    attributes.stencil = (request.flags & 16) != 0;
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = false;
+    attributes.preserveDrawingBuffer = false;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.enableExtensionsByDefault = false;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) return fail("the browser gives this page no WebGL 1 context");
+    auto* window = new Window{context, request.width, request.height};
+    window_ = window;
+    emscripten_webgl_make_context_current(context);
+    if (!request.title.empty()) SetPageTitle(request.title.c_str());
+    FocusCanvas();
+    return window;
+  }
+
+  void CloseWindow(Window* window) override {
+    if (!window || window != window_) return;
+    if (emscripten_webgl_get_current_context() == window->context) {
+      emscripten_webgl_make_context_current(0);
+    }
+    emscripten_webgl_destroy_context(window->context);
+    window_ = nullptr;
+    delete window;
+  }
+
+  void ClientSize(Window* window, int* width, int* height) override {
+    *width = window ? window->width : 0;
+    *height = window ? window->height : 0;
+  }
+
+  void MakeCurrent(Window* window) override {
+    emscripten_webgl_make_context_current(window ? window->context : 0);
+  }
+
+  // The browser shows a frame at its own pace, when the page yields.
+  void SetSwapInterval(int /*interval*/) override {}
+
+  // The browser shows what was drawn once the program yields. A program that
+  // waits between its frames yields there; one that does not yields here, so
+  // that its frames show and the page stays alive.
+  void SwapBuffers(Window* /*window*/) override {
+    if (!yieldedSinceSwap_) Yield(0);
+    yieldedSinceSwap_ = false;
+  }
+
+  std::vector<DisplayMode> DisplayModes() override {
+    int width = 0, height = 0;
+    emscripten_get_screen_size(&width, &height);
+    return {DisplayMode{width, height, 32, 60}};
+  }
+
+  void MoveMouse(int /*x*/, int /*y*/) override {}  // a page may not move the pointer
+
+  // --- messages ------------------------------------------------------------
+  void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }
+
+  void Pump() override {
+    PostDueTicks();
+    // What the handlers post now waits for the next pump, as on the desktop.
+    std::deque<Item> batch;
+    batch.swap(queue_);
+    while (!batch.empty()) {
+      Item item = std::move(batch.front());
+      batch.pop_front();
+      if (item.call) {
+        item.call();
+      } else if (handler_ && focusKeys_.Pass(item.message)) {
+        handler_(item.message);
+      }
+    }
+    focusKeys_.BatchEnded();
+  }
+
+  void WaitAndPump() override {
+    PostDueTicks();
+    while (queue_.empty()) {
+      // Until the next tick, and never long, so that input wakes a wait
+      // without timers soon.
+      const double untilTick = MillisToNextTick();
+      Yield(static_cast<int>(std::ceil(std::clamp(untilTick, 0.0, 10.0))));
+      PostDueTicks();
+    }
+    Pump();
+  }
+
+  void PostCall(std::function<void()> call) override {
+    Item item;
+    item.call = std::move(call);
+    queue_.push_back(std::move(item));
+  }
+
+  // --- time ----------------------------------------------------------------
+  int MilliClock() override {
+    const double ms = std::floor(startClock_ + (emscripten_get_now() - startNow_));
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(ms)));
+  }
+
+  void DelayMillis(int ms) override {
+    if (ms < 0) return;
+    Yield(ms);
+  }
+
+  void RaiseTimerResolution() override {}
+  void RestoreTimerResolution() override {}
+
+  int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override {
+    if (periodMs < 1) return 0;
+    const int id = nextTimerId_;
+    nextTimerId_ = nextTimerId_ == 0x7FFFFFFF ? 1 : nextTimerId_ + 1;
+    timers_[id] = Timer{emscripten_get_now(), static_cast<double>(periodMs), 0, std::move(tick)};
+    return id;
+  }
+
+  void StopPeriodicTimer(int id) override { timers_.erase(id); }
+
+private:
+  struct Item {
+    Message message;
+    std::function<void()> call;  // a posted call or a tick, when set
+  };
+  struct Timer {
+    double start = 0, period = 0;
+    long long ticked = 0;  // ticks posted so far
+    std::function<void(int id)> tick;
+  };
+
+  // Lets the browser run for `ms` milliseconds (0: a turn of its event loop):
+  // it shows the frame drawn so far and delivers events.
+  void Yield(int ms) {
+    emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+    yieldedSinceSwap_ = true;
+  }
+
+  void PostDueTicks() {
+    const double now = emscripten_get_now();
+    for (auto& [id, timer] : timers_) {
+      const auto due = static_cast<long long>(std::floor((now - timer.start) / timer.period));
+      for (; timer.ticked < due; ++timer.ticked) {
+        const int timerId = id;
+        auto tick = timer.tick;
+        PostCall([tick, timerId] { tick(timerId); });
+      }
+    }
+  }
+
+  double MillisToNextTick() const {
+    const double now = emscripten_get_now();
+    double soonest = 1e9;
+    for (const auto& [id, timer] : timers_) {
+      const double next = timer.start + static_cast<double>(timer.ticked + 1) * timer.period;
+      soonest = std::min(soonest, next - now);
+    }
+    return soonest;
+  }
+
+  void Post(const Message& message) {
+    Item item;
+    item.message = message;
+    queue_.push_back(std::move(item));
+  }
+
+  // --- the page's events -----------------------------------------------------
+  void ListenToThePage() {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, this, true, OnKey);
+    emscripten_set_keyup_callback(page, this, true, OnKey);
+    emscripten_set_focus_callback(page, this, true, OnFocus);
+    emscripten_set_blur_callback(page, this, true, OnFocus);
+    emscripten_set_visibilitychange_callback(this, true, OnVisibility);
+    emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, this, true, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, true, OnMouse);
+    emscripten_set_mouseleave_callback(kCanvas, this, true, OnMouse);
+    emscripten_set_wheel_callback(kCanvas, this, true, OnWheel);
+  }
+
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    const PcKey key = PcKeyOfBrowserKey(static_cast<int>(e->keyCode), e->code);
+    if (key.key == 0) return EM_FALSE;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    Message m;
+    m.kind = KeyMessageKind(down, IsSystemKey(key.key, e->altKey, e->ctrlKey));
+    m.window = host.window_;
+    m.key = key.key;
+    m.scan = key.scan;
+    m.extended = key.extended;
+    m.repeat = down && e->repeat;
+    m.modifiers = ModifiersOf(e->shiftKey, e->ctrlKey, e->altKey, e->metaKey);
+    host.Post(m);
+    if (down && !e->ctrlKey && !e->metaKey) {
+      for (const int unit : CharacterUnits(e->key)) {
+        Message c;
+        c.kind = MessageKind::Char;
+        c.window = host.window_;
+        c.character = unit;
+        host.Post(c);
+      }
+    }
+    return PreventsPageAction(key, e->ctrlKey, e->metaKey) ? EM_TRUE : EM_FALSE;
+  }
+
+  static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* /*e*/, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    host.focused_ = type == EMSCRIPTEN_EVENT_FOCUS;
+    host.ActiveMayHaveChanged();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    host.visible_ = !e->hidden;
+    host.ActiveMayHaveChanged();
+    return EM_FALSE;
+  }
+
+  void ActiveMayHaveChanged() {
+    const bool active = visible_ && focused_;
+    if (active == active_) return;
+    active_ = active;
+    Message m;
+    m.kind = active ? MessageKind::Activate : MessageKind::Deactivate;
+    m.window = window_;
+    Post(m);
+  }
+
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    Message m;
+    m.window = host.window_;
+    m.x = static_cast<int>(e->targetX);
+    m.y = static_cast<int>(e->targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN: m.kind = MessageKind::MouseDown; break;
+      case EMSCRIPTEN_EVENT_MOUSEUP: m.kind = MessageKind::MouseUp; break;
+      case EMSCRIPTEN_EVENT_MOUSELEAVE: m.kind = MessageKind::MouseLeave; break;
+      default: m.kind = MessageKind::MouseMove; break;
+    }
+    // The browser numbers left 0, middle 1, right 2.
+    m.button = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 3 : 0;
+    if (m.kind == MessageKind::MouseDown) FocusCanvas();
+    host.Post(m);
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* e, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    // Notches: about 100 pixels or 3 lines each; pages count as one.
+    const double notches = e->deltaMode == DOM_DELTA_PIXEL  ? e->deltaY / 100.0
+                           : e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3.0
+                                                            : e->deltaY;
+    Message m;
+    m.kind = MessageKind::MouseWheel;
+    m.window = host.window_;
+    m.x = static_cast<int>(e->mouse.targetX);
+    m.y = static_cast<int>(e->mouse.targetY);
+    m.wheel = -static_cast<int>(std::lround(notches * 120));  // away from the user is up
+    host.Post(m);
+    return EM_TRUE;  // the page does not scroll under the game
+  }
+
+  const double startClock_;
+  const double startNow_;
+  Window* window_ = nullptr;
+  MessageHandler handler_;
+  std::deque<Item> queue_;
+  std::map<int, Timer> timers_;
+  int nextTimerId_ = 1;
+  bool yieldedSinceSwap_ = false;
+  bool visible_ = true, focused_ = true, active_ = true;
+  // A page cannot tell whether a key held over is still down: it is forgotten
+  // when the focus comes back, so that its next press counts.
+  FocusKeyFilter focusKeys_{[](const PcKey&) { return false; }};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWebHost() { return std::make_unique<WebHost>(); }
+
+}  // namespace engine::host

@@ -1,0 +1,38 @@
+// The host in a web page, over Emscripten's own browser APIs (no SDL).
+//
+// The window is the page's canvas (#canvas) with a WebGL 1 context: OpenGL ES
+// 2.0 only, so the drawing layer picks its ES 2.0 driver. One window at a
+// time. Keys, focus and the page's visibility arrive through the browser's
+// events; the browser only delivers them, and only shows a frame, while the
+// program is not running, so every wait here yields to the browser (the
+// program is built with Asyncify, which lets a wait in the middle of the call
+// stack return to the browser and resume later).
+//
+// Time. MilliClock counts from the wall clock at start-up (so that two page
+// loads seed differently) and moves with the browser's monotonic clock (so it
+// never runs backwards), wrapping as int32. The page's address may pin the
+// start: ?clock=N starts the clock at N (tests compare a page with a replay
+// of the same seed). Periodic timers keep a fixed schedule (start + period *
+// k), and their ticks are posted when due, at a pump or during a wait.
+//
+// Focus. The program is active while the page is visible and has the
+// keyboard focus. Losing either is a Deactivate (the display layer's
+// AppSuspend), getting both back an Activate. Keys held across it stay not
+// held until pressed again (FocusKeyFilter).
+//
+// Keys arrive with the browser's virtual-key codes (the same numbers as on
+// the desktop: 37-40 arrows, 27 Escape, 65-90 letters) and the PC scan code
+// of the physical key. The page's own action for a key (scrolling, finding
+// text as you type) is prevented, except with Control or Meta held and for
+// F1-F12, so that the browser's shortcuts keep working.
+#pragma once
+
+#include <memory>
+
+#include "host/host.h"
+
+namespace engine::host {
+
+std::unique_ptr<Host> MakeWebHost();
+
+}  // namespace engine::host
