@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <GLES2/gl2.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,13 +30,16 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-// The start of the clock: ?clock=N in the page's address, else the wall
-// clock. Returns the milliseconds as a double (Date.now() exceeds int32).
-EM_JS(double, StartClockOfPage, (), {
-  var pinned = new URLSearchParams(location.search).get('clock');
-  var value = pinned == = null || pinned.trim().length == = 0 ? NaN : Number(pinned);
-  return Number.isInteger(value) ? value : Date.now();
+// The page's JavaScript, kept as written (clang-format would take it for C++).
+// clang-format off
+// A whole number from the page's address (?name=N), or `otherwise`.
+EM_JS(double, NumberInPageAddress, (const char* name, double otherwise), {
+  var text = new URLSearchParams(location.search).get(UTF8ToString(name));
+  var value = text === null || text.trim().length === 0 ? NaN : Number(text);
+  return Number.isInteger(value) ? value : otherwise;
 });
+
+EM_JS(double, WallClockMillis, (), { return Date.now(); });
 
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 
@@ -46,6 +50,24 @@ EM_JS(void, FocusCanvas, (), {
   var canvas = document.querySelector('#canvas');
   if (canvas) canvas.focus();
 });
+
+// Marks the page as held at a present (?presents=N), for the test waiting
+// for it.
+EM_JS(void, MarkPageHeld, (int presents), {
+  document.documentElement.dataset.heldAtPresent = String(presents);
+});
+
+// clang-format on
+
+// The back buffer is RGBA whatever was asked for. Without an alpha channel
+// asked for, it behaves as one without: alpha reads 255 everywhere, whatever
+// is drawn (its alpha is set once, then not written).
+void OpaqueBackBuffer() {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
 
 int ModifiersOf(bool shift, bool control, bool alt, bool meta) {
   return (shift ? ModShift : 0) | (control ? ModControl : 0) | (alt ? ModAlt : 0) |
@@ -78,7 +100,11 @@ std::vector<int> CharacterUnits(const char* text) {
 
 class WebHost final : public Host {
 public:
-  WebHost() : startClock_(StartClockOfPage()), startNow_(emscripten_get_now()) {
+  WebHost()
+      : pinnedClock_(NumberInPageAddress("clock", kNone) != kNone),
+        startClock_(pinnedClock_ ? NumberInPageAddress("clock", 0) : WallClockMillis()),
+        startNow_(emscripten_get_now()),
+        holdAfterPresents_(NumberInPageAddress("presents", 0)) {
     EmscriptenVisibilityChangeEvent visibility{};
     const bool visible =
         emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS ||
@@ -113,7 +139,10 @@ public:
     attributes.stencil = (request.flags & 16) != 0;
     attributes.antialias = false;
     attributes.premultipliedAlpha = false;
-    attributes.preserveDrawingBuffer = false;
+    // The program draws into a back buffer of its own, which the swap copies
+    // to the canvas: the browser, which shows the canvas whenever the program
+    // yields, never shows a frame half drawn.
+    attributes.renderViaOffscreenBackBuffer = true;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = false;
@@ -123,6 +152,7 @@ public:
     auto* window = new Window{context, request.width, request.height};
     window_ = window;
     emscripten_webgl_make_context_current(context);
+    if (!attributes.alpha) OpaqueBackBuffer();
     if (!request.title.empty()) SetPageTitle(request.title.c_str());
     FocusCanvas();
     return window;
@@ -150,12 +180,20 @@ public:
   // The browser shows a frame at its own pace, when the page yields.
   void SetSwapInterval(int /*interval*/) override {}
 
-  // The browser shows what was drawn once the program yields. A program that
-  // waits between its frames yields there; one that does not yields here, so
-  // that its frames show and the page stays alive.
-  void SwapBuffers(Window* /*window*/) override {
+  // The back buffer goes to the canvas, and the browser shows the canvas once
+  // the program yields. A program that waits between its frames yields
+  // there; one that does not yields here, so that its frames show and the
+  // page stays alive.
+  void SwapBuffers(Window* window) override {
+    if (window && emscripten_webgl_get_current_context() == window->context) {
+      emscripten_webgl_commit_frame();
+    }
     if (!yieldedSinceSwap_) Yield(0);
     yieldedSinceSwap_ = false;
+    if (++presents_ == holdAfterPresents_) {
+      MarkPageHeld(static_cast<int>(presents_));
+      for (;;) Yield(1000);  // the picture stays; the page stays alive
+    }
   }
 
   std::vector<DisplayMode> DisplayModes() override {
@@ -187,6 +225,7 @@ public:
   }
 
   void WaitAndPump() override {
+    StartPinnedClock();
     PostDueTicks();
     while (queue_.empty()) {
       // Until the next tick, and never long, so that input wakes a wait
@@ -206,11 +245,13 @@ public:
 
   // --- time ----------------------------------------------------------------
   int MilliClock() override {
+    if (pinnedClock_ && !clockRunning_) return static_cast<int>(startClock_);
     const double ms = std::floor(startClock_ + (emscripten_get_now() - startNow_));
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(ms)));
   }
 
   void DelayMillis(int ms) override {
+    StartPinnedClock();
     if (ms < 0) return;
     Yield(ms);
   }
@@ -238,6 +279,13 @@ private:
     long long ticked = 0;  // ticks posted so far
     std::function<void(int id)> tick;
   };
+
+  // A pinned clock runs from the program's first wait on.
+  void StartPinnedClock() {
+    if (!pinnedClock_ || clockRunning_) return;
+    clockRunning_ = true;
+    startNow_ = emscripten_get_now();
+  }
 
   // Lets the browser run for `ms` milliseconds (0: a turn of its event loop):
   // it shows the frame drawn so far and delivers events.
@@ -374,8 +422,13 @@ private:
     return EM_TRUE;  // the page does not scroll under the game
   }
 
+  static constexpr double kNone = -1e300;
+  const bool pinnedClock_;     // ?clock=N: the clock starts at N
+  bool clockRunning_ = false;  // a pinned clock has started to run
   const double startClock_;
-  const double startNow_;
+  double startNow_;
+  const double holdAfterPresents_;  // ?presents=N: the page holds after N presents
+  double presents_ = 0;
   Window* window_ = nullptr;
   MessageHandler handler_;
   std::deque<Item> queue_;

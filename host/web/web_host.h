@@ -10,10 +10,17 @@
 //
 // Time. MilliClock counts from the wall clock at start-up (so that two page
 // loads seed differently) and moves with the browser's monotonic clock (so it
-// never runs backwards), wrapping as int32. The page's address may pin the
-// start: ?clock=N starts the clock at N (tests compare a page with a replay
-// of the same seed). Periodic timers keep a fixed schedule (start + period *
-// k), and their ticks are posted when due, at a pump or during a wait.
+// never runs backwards), wrapping as int32. Periodic timers keep a fixed
+// schedule (start + period * k), and their ticks are posted when due, at a
+// pump or during a wait.
+//
+// For tests, the page's address may ask for two things that make a page
+// comparable with a replay of the same seed (climber-replay):
+//   ?clock=N     the clock reads N until the program first waits, and runs on
+//                from N after that: what a program reads while it starts up
+//                (its random seed, say) does not depend on how fast it did;
+//   ?presents=N  the program holds still at its N-th present, which stays on
+//                the canvas (the page stays alive: a test takes its picture).
 //
 // Focus. The program is active while the page is visible and has the
 // keyboard focus. Losing either is a Deactivate (the display layer's
