@@ -2,6 +2,7 @@
 # Installs the Debian packages a task needs, only those missing, with apt's
 # and dpkg's output in build/deps.log (shown only if the install fails).
 #   scripts/deps.sh play   what building and running the game needs
+#   scripts/deps.sh web    what building the web page and serving it needs
 #   scripts/deps.sh test   what building and running every test needs
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,12 +24,20 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                # Xwayland under it (tests/e2e/wayland_test.sh).
                weston xwayland
                # The Windows build, cross-compiled and run under Wine (e2e/windows_test.sh).
-               g++-mingw-w64-x86-64-posix googletest wine wine64)
+               g++-mingw-w64-x86-64-posix googletest wine wine64
+               # The web page, built and played in headless Chromium (web/web_test.sh).
+               emscripten chromium nodejs)
+# The web page: Debian's Emscripten (it brings Python, which serves the page).
+web_packages=(cmake make emscripten python3)
+# npm comes with Debian's nodejs as a package of its own; a machine whose
+# Node.js comes from elsewhere has its npm already (and Debian's would clash).
+command -v npm >/dev/null || test_packages+=(npm)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -41,8 +41,6 @@ EM_JS(double, NumberInPageAddress, (const char* name, double otherwise), {
 
 EM_JS(double, WallClockMillis, (), { return Date.now(); });
 
-EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
-
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
 // The canvas takes the keyboard focus (it has a tabindex on the page).
@@ -153,7 +151,6 @@ public:
     window_ = window;
     emscripten_webgl_make_context_current(context);
     if (!attributes.alpha) OpaqueBackBuffer();
-    if (!request.title.empty()) SetPageTitle(request.title.c_str());
     FocusCanvas();
     return window;
   }

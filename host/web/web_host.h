@@ -2,11 +2,12 @@
 //
 // The window is the page's canvas (#canvas) with a WebGL 1 context: OpenGL ES
 // 2.0 only, so the drawing layer picks its ES 2.0 driver. One window at a
-// time. Keys, focus and the page's visibility arrive through the browser's
-// events; the browser only delivers them, and only shows a frame, while the
-// program is not running, so every wait here yields to the browser (the
-// program is built with Asyncify, which lets a wait in the middle of the call
-// stack return to the browser and resume later).
+// time; the page keeps its own title. Keys, focus and the page's visibility
+// arrive through the browser's events; the browser only delivers them, and
+// only shows a frame, while the program is not running, so every wait here
+// yields to the browser (the program is built with Asyncify, which lets a
+// wait in the middle of the call stack return to the browser and resume
+// later).
 //
 // Time. MilliClock counts from the wall clock at start-up (so that two page
 // loads seed differently) and moves with the browser's monotonic clock (so it

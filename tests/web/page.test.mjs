@@ -1,0 +1,240 @@
+// The game's page in a real browser: Debian's chromium, headless, WebGL
+// through SwiftShader, real key events over the DevTools protocol.
+//
+// Environment (web_test.sh sets it): SITE_DIR, the built page; REPLAY,
+// climber-replay of the desktop build; WORK_DIR, a scratch folder; CHROMIUM,
+// the browser.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
+
+const siteDir = process.env.SITE_DIR;
+const replay = process.env.REPLAY;
+const workDir = process.env.WORK_DIR;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// --- a static file server for the page --------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+function serve(dir) {
+  const server = createServer((request, response) => {
+    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (path.endsWith('/')) path += 'index.html';
+    try {
+      const body = readFileSync(join(dir, path));
+      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- pictures -----------------------------------------------------------------
+const decode = (png) => PNG.sync.read(png);  // { width, height, data: RGBA }
+
+function pixel(picture, x, y) {
+  const i = (y * picture.width + x) * 4;
+  return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+}
+
+// The player: the 20x20 white square, the only pure white below the height
+// text while a round is played (the plants may hide part of it). Where its
+// white pixels are, on average; null when fewer than 30 show.
+function findPlayer(picture) {
+  let xs = 0, ys = 0, n = 0;
+  for (let y = 20; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      if (pixel(picture, x, y).every((c) => c === 255)) {
+        xs += x;
+        ys += y;
+        ++n;
+      }
+    }
+  }
+  return n >= 30 ? { x: xs / n, y: ys / n } : null;
+}
+
+// White pixels where the game-over screen writes "YOU LOST" (scale 10 at 80, 200).
+function youLostPixels(picture) {
+  let count = 0;
+  for (let y = 200; y < 280; ++y) {
+    for (let x = 80; x < 720; ++x) if (pixel(picture, x, y).every((c) => c === 255)) ++count;
+  }
+  return count;
+}
+
+// --- the browser -------------------------------------------------------------
+let server, base, browser;
+const problems = [];  // console errors and uncaught page errors, of every page
+
+before(async () => {
+  server = await serve(siteDir);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
+           '--enable-unsafe-swiftshader', '--window-size=900,760'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function open(query = '') {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 900, height: 760 });
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await page.goto(base + query);
+  return page;
+}
+
+async function canvasPicture(page) {
+  const canvas = await page.$('#canvas');
+  return decode(await canvas.screenshot());
+}
+
+// Waits until the player shows on the canvas; returns where.
+async function playerShown(page, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let picture;
+  while (Date.now() < end) {
+    picture = await canvasPicture(page);
+    const player = findPlayer(picture);
+    if (player) return player;
+    await sleep(100);
+  }
+  writeFileSync(join(workDir, 'no-player.png'), PNG.sync.write(picture));
+  assert.fail('the player never showed on the canvas');
+}
+
+async function statusText(page) {
+  return page.$eval('#status', (e) => e.textContent);
+}
+
+describe('the page', () => {
+  test('shows the title, the canvas and one line of controls', async () => {
+    const page = await open();
+    assert.equal(await page.title(), 'Climber');
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    assert.deepEqual(size, [800, 600]);
+    assert.match(await page.$eval('#controls', (e) => e.textContent), /arrow.*jump.*R.*Esc/s);
+    await playerShown(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas',
+                 'the canvas has the keyboard focus');
+    await page.close();
+  });
+
+  test('draws the first frame as climber-replay does, from the same seed', async () => {
+    // Presents 1 and 2 open the display, 3 shows the texture sheet, 4 is the
+    // round's first frame: climber-replay's present 1 (it counts the game's
+    // presents only).
+    const page = await open('?clock=1000&presents=4');
+    await page.waitForSelector('html[data-held-at-present="4"]', { timeout: 30000 });
+    const shown = await canvasPicture(page);
+    await page.close();
+    writeFileSync(join(workDir, 'empty.script'), '');
+    execFileSync(replay, ['--clock', '1000', '--script', join(workDir, 'empty.script'),
+                          '--flips', '2', '--png-dir', workDir, '--png-flips', '1'],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
+    const expected = decode(readFileSync(join(workDir, 'flip_000001.png')));
+    assert.equal(shown.width, expected.width);
+    assert.equal(shown.height, expected.height);
+    let differing = 0, worst = 0;
+    for (let y = 0; y < expected.height; ++y) {
+      for (let x = 0; x < expected.width; ++x) {
+        const a = pixel(shown, x, y), b = pixel(expected, x, y);
+        const d = Math.max(...a.map((c, k) => Math.abs(c - b[k])));
+        if (d > 0) ++differing;
+        worst = Math.max(worst, d);
+      }
+    }
+    console.log(`first frame: ${differing} pixels differ from climber-replay's, by at most ${worst}`);
+    assert.ok(worst <= 1, `a pixel differs by ${worst} (${differing} pixels differ)`);
+  });
+
+  test('plays with the keyboard: Right runs, Up jumps', async () => {
+    const page = await open();
+    const start = await playerShown(page);
+    await page.keyboard.down('ArrowRight');
+    await sleep(500);
+    await page.keyboard.up('ArrowRight');
+    const ran = findPlayer(await canvasPicture(page));
+    assert.ok(ran && ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran?.x})`);
+    await sleep(400);
+    const before = findPlayer(await canvasPicture(page));
+    await page.keyboard.down('ArrowUp');
+    let highest = before.y;
+    for (let i = 0; i < 6; ++i) {
+      await sleep(50);
+      const now = findPlayer(await canvasPicture(page));
+      if (now) highest = Math.min(highest, now.y);
+    }
+    await page.keyboard.up('ArrowUp');
+    assert.ok(highest < before.y - 10, `the player jumped (${before.y} -> ${highest})`);
+    await page.close();
+  });
+
+  test('loses the round without keys, blinks the game-over screen, R plays again, Escape ends', async () => {
+    const page = await open();
+    await playerShown(page);
+    // The view climbs away from the player standing on the floor.
+    let shots = [];
+    const end = Date.now() + 30000;
+    while (Date.now() < end && !shots.some((n) => n > 1000)) {
+      shots = [youLostPixels(await canvasPicture(page))];
+      await sleep(200);
+    }
+    assert.ok(shots[0] > 1000, 'the game-over screen says YOU LOST');
+    for (let i = 0; i < 8; ++i) {
+      await sleep(110);
+      shots.push(youLostPixels(await canvasPicture(page)));
+    }
+    assert.ok(shots.some((n) => n < 50), `"YOU LOST" blinks (${shots})`);
+    await page.keyboard.press('KeyR');
+    const gone = Date.now() + 5000;
+    while (Date.now() < gone && youLostPixels(await canvasPicture(page)) > 50) await sleep(100);
+    const again = await playerShown(page, 5000);
+    assert.ok(Math.abs(again.x - 310) < 15, `a new round starts with the player at its start (${again.x})`);
+    assert.ok(youLostPixels(await canvasPicture(page)) < 50, 'the game-over screen is gone');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(
+      () => document.getElementById('status').textContent.includes('ended'), { timeout: 5000 });
+    assert.equal(await statusText(page), 'The game has ended. Reload the page to play again.');
+    await page.close();
+  });
+
+  test('a key held while the tab is hidden is not held when it comes back', async () => {
+    const page = await open();
+    const start = await playerShown(page);
+    await page.keyboard.down('ArrowRight');
+    await sleep(300);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await sleep(300);
+    await page.bringToFront();
+    await sleep(600);  // what running was left comes to rest
+    const back = findPlayer(await canvasPicture(page));
+    await sleep(500);
+    const later = findPlayer(await canvasPicture(page));
+    await page.keyboard.up('ArrowRight');
+    assert.ok(back.x > start.x + 5, `the player ran before the tab was hidden (${start.x} -> ${back.x})`);
+    assert.ok(Math.abs(later.x - back.x) <= 3,
+              `the player stands after the tab is back, Right still down (${back.x} -> ${later.x})`);
+    await other.close();
+    await page.close();
+  });
+
+  test('leaves nothing in the console', () => {
+    assert.deepEqual(problems, []);
+  });
+});
