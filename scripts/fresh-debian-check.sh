@@ -60,6 +60,11 @@ mirror=${mirror:-http://deb.debian.org/debian}
 run_step "$logs/debootstrap.log" "Making a minimal Debian 12 root in $root from $mirror" \
   debootstrap --variant=minbase bookworm "$root" "$mirror"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The root reaches the network as this machine does, with the certificate
+# authorities this machine trusts for HTTPS (an intercepting proxy's, say):
+# Node.js in the root takes them too, for the web tests' npm packages.
+host_ca=${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}
+[[ -f $host_ca ]] && cp "$host_ca" "$root/etc/ssl/host-ca-bundle.crt"
 # No services start inside the root while packages install.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -80,7 +85,9 @@ in_root() {  # <name> <command>
   local log=$logs/$1.log started=$SECONDS code=0
   echo
   echo "===== $2 (in the fresh root) ====="
-  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+  local ca=()
+  [[ -f $root/etc/ssl/host-ca-bundle.crt ]] && ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-bundle.crt)
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 "${ca[@]}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/climber && $2" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
   echo "===== $2: exit code $code, $(wc -l <"$log") lines, $((SECONDS - started)) s ====="

@@ -55,6 +55,11 @@ EM_JS(void, MarkPageHeld, (int presents), {
   document.documentElement.dataset.heldAtPresent = String(presents);
 });
 
+// Notes the time of a present (?timing), for a benchmark reading them.
+EM_JS(void, NotePresentTime, (double ms), {
+  (window.climberPresentTimes = window.climberPresentTimes || []).push(ms);
+});
+
 // clang-format on
 
 // The back buffer is RGBA whatever was asked for. Without an alpha channel
@@ -102,7 +107,8 @@ public:
       : pinnedClock_(NumberInPageAddress("clock", kNone) != kNone),
         startClock_(pinnedClock_ ? NumberInPageAddress("clock", 0) : WallClockMillis()),
         startNow_(emscripten_get_now()),
-        holdAfterPresents_(NumberInPageAddress("presents", 0)) {
+        holdAfterPresents_(NumberInPageAddress("presents", 0)),
+        notePresentTimes_(NumberInPageAddress("timing", 0) != 0) {
     EmscriptenVisibilityChangeEvent visibility{};
     const bool visible =
         emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS ||
@@ -187,6 +193,7 @@ public:
     }
     if (!yieldedSinceSwap_) Yield(0);
     yieldedSinceSwap_ = false;
+    if (notePresentTimes_) NotePresentTime(emscripten_get_now());
     if (++presents_ == holdAfterPresents_) {
       MarkPageHeld(static_cast<int>(presents_));
       for (;;) Yield(1000);  // the picture stays; the page stays alive
@@ -426,6 +433,7 @@ private:
   double startNow_;
   const double holdAfterPresents_;  // ?presents=N: the page holds after N presents
   double presents_ = 0;
+  const bool notePresentTimes_;  // ?timing=1: window.climberPresentTimes
   Window* window_ = nullptr;
   MessageHandler handler_;
   std::deque<Item> queue_;

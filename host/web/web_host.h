@@ -22,6 +22,8 @@
 //                (its random seed, say) does not depend on how fast it did;
 //   ?presents=N  the program holds still at its N-th present, which stays on
 //                the canvas (the page stays alive: a test takes its picture).
+// And for benchmarks, ?timing=1 keeps the time of every present (ms since
+// the page's navigation began) in window.climberPresentTimes.
 //
 // Focus. The program is active while the page is visible and has the
 // keyboard focus. Losing either is a Deactivate (the display layer's

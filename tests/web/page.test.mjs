@@ -7,34 +7,16 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
 
 const siteDir = process.env.SITE_DIR;
 const replay = process.env.REPLAY;
 const workDir = process.env.WORK_DIR;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// --- a static file server for the page --------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-function serve(dir) {
-  const server = createServer((request, response) => {
-    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (path.endsWith('/')) path += 'index.html';
-    try {
-      const body = readFileSync(join(dir, path));
-      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // --- pictures -----------------------------------------------------------------
 const decode = (png) => PNG.sync.read(png);  // { width, height, data: RGBA }
@@ -89,11 +71,13 @@ after(async () => {
   server?.close();
 });
 
-async function open(query = '') {
+// A new tab with the page. What it writes to the console as an error goes to
+// `problems`, or to `errors` when given (a page expected to fail).
+async function open(query = '', errors = problems) {
   const page = await browser.newPage();
   await page.setViewport({ width: 900, height: 760 });
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   await page.goto(base + query);
   return page;
 }
@@ -231,6 +215,19 @@ describe('the page', () => {
     assert.ok(Math.abs(later.x - back.x) <= 3,
               `the player stands after the tab is back, Right still down (${back.x} -> ${later.x})`);
     await other.close();
+    await page.close();
+  });
+
+  test('shows a runtime error on the page and in the console', async () => {
+    const errors = [];
+    const page = await open('', errors);
+    await playerShown(page);
+    // As the runtime does when the program traps (a bad memory access, say).
+    await page.evaluate(() => setTimeout(() => abort('planted failure'), 0));
+    await page.waitForFunction(
+      () => document.getElementById('status').className === 'error', { timeout: 5000 });
+    assert.match(await statusText(page), /stopped with an error: .*planted failure/);
+    assert.ok(errors.some((e) => e.includes('planted failure')), `the console says so (${errors})`);
     await page.close();
   });
 

@@ -1,0 +1,100 @@
+// Benchmark of the game's page in headless Chromium (figures, not a test):
+// the page's weight, the time from navigation to the first frame, and the
+// frame rate and frame intervals over a played round.
+//
+// A bot plays: it holds Up (jumping whenever it can) and runs left and right
+// in turn, and presses R every 300 ms so that a lost round starts again at
+// once. The game-over screen presents five times a second by design, so its
+// presents are left out of the rates: an interval longer than 150 ms, and
+// the one after it, is the game-over screen's.
+//
+// Usage: node bench.mjs <site folder> [seconds, default 20]
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+import { serve } from './serve.mjs';
+
+const siteDir = process.argv[2];
+const seconds = Number(process.argv[3] || 20);
+if (!siteDir) {
+  console.error('usage: node bench.mjs <site folder> [seconds]');
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+};
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+
+// --- weight -------------------------------------------------------------------
+let raw = 0, zipped = 0;
+for (const file of ['climber.wasm', 'climber.js', 'index.html']) {
+  const body = readFileSync(join(siteDir, file));
+  raw += body.length;
+  zipped += gzipSync(body, { level: 9 }).length;
+  console.log(`${file.padEnd(13)} ${kib(body.length).padStart(11)}  gzip ${kib(gzipSync(body, { level: 9 }).length).padStart(10)}`);
+}
+console.log(`${'all'.padEnd(13)} ${kib(raw).padStart(11)}  gzip ${kib(zipped).padStart(10)}   (target: at most 400 KB gzip)`);
+
+// --- the page -----------------------------------------------------------------
+const server = await serve(siteDir);
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const page = await browser.newPage();
+await page.setViewport({ width: 900, height: 760 });
+await page.goto(`http://127.0.0.1:${server.address().port}/?timing=1`);
+
+// Presents 1 and 2 open the display, 3 shows the texture sheet, 4 is the
+// round's first frame; their times count from the start of the navigation.
+await page.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 30000 });
+const opening = await page.evaluate(() => window.climberPresentTimes.slice(0, 4));
+console.log(`first present ${opening[0].toFixed(0)} ms after navigation; the round's first frame ` +
+            `${opening[3].toFixed(0)} ms (target: within 1000 ms)`);
+
+const startIndex = await page.evaluate(() => window.climberPresentTimes.length);
+const end = Date.now() + seconds * 1000;
+await page.keyboard.down('ArrowUp');
+let right = true, nextTurn = 0, nextR = 0;
+while (Date.now() < end) {
+  const now = Date.now();
+  if (now >= nextTurn) {
+    await page.keyboard.up(right ? 'ArrowLeft' : 'ArrowRight');
+    await page.keyboard.down(right ? 'ArrowRight' : 'ArrowLeft');
+    right = !right;
+    nextTurn = now + 1500;
+  }
+  if (now >= nextR) {
+    await page.keyboard.press('KeyR');
+    nextR = now + 300;
+  }
+  await sleep(20);
+}
+const times = await page.evaluate((from) => window.climberPresentTimes.slice(from), startIndex);
+await browser.close();
+server.close();
+
+const intervals = [];
+let overScreens = 0, skipNext = false;
+for (let i = 1; i < times.length; ++i) {
+  const interval = times[i] - times[i - 1];
+  if (interval > 150) {
+    ++overScreens;
+    skipNext = true;
+  } else if (skipNext) {
+    skipNext = false;
+  } else {
+    intervals.push(interval);
+  }
+}
+const playMs = intervals.reduce((s, v) => s + v, 0);
+console.log(`${seconds} s played: ${times.length} presents, ${intervals.length} play-frame intervals ` +
+            `(${overScreens} game-over screen intervals left out)`);
+console.log(`frames per second while playing: ${(1000 * intervals.length / playMs).toFixed(2)} ` +
+            '(target: 62.5 held, within 1)');
+console.log(`frame interval ms: median ${percentile(intervals, 0.5).toFixed(1)}  ` +
+            `p99 ${percentile(intervals, 0.99).toFixed(1)}  max ${percentile(intervals, 1).toFixed(1)} ` +
+            '(target: p99 at most 25 ms)');
