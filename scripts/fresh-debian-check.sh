@@ -64,7 +64,10 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 # authorities this machine trusts for HTTPS (an intercepting proxy's, say):
 # Node.js in the root takes them too, for the web tests' npm packages.
 host_ca=${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}
-[[ -f $host_ca ]] && cp "$host_ca" "$root/etc/ssl/host-ca-bundle.crt"
+if [[ -f $host_ca ]]; then
+  mkdir -p "$root/etc/ssl"
+  cp "$host_ca" "$root/etc/ssl/host-ca-bundle.crt"
+fi
 # No services start inside the root while packages install.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
