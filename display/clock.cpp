@@ -1,6 +1,7 @@
 // The program's time, from the host.
 #include "display/clock.h"
 
+#include "display/graphics.h"
 #include "host/host.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ int MilliClock() { return host::TheHost().MilliClock(); }
 
 void DelayMillis(int ms) {
   if (ms < 0) return;
+  FlushGraphics();  // what was drawn shows while the program waits (see FlushGraphics)
   host::TheHost().DelayMillis(ms);
 }
 

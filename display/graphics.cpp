@@ -183,10 +183,14 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
 // it hands the present back down to the window driver it wraps
 // (TGLFlat2DDriver::Flip -> TGLGraphicsDriver::Flip), which swaps through the
 // host.
+void FlushGraphics() {
+  if (auto* driver = Module().driver) driver->Flush();
+}
+
 int FlipGraphics(int sync) {
   auto& m = Module();
   // The hook sees the finished frame in the back buffer.
-  if (m.driver) m.driver->Flush();
+  FlushGraphics();
   if (m.flipHook >= 0) RunHookChain(m.flipHook, nullptr);
   if (!m.driver) return 0;
   if (sync != -1) {

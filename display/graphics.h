@@ -65,6 +65,10 @@ int CurrentGraphicsHertz();
 int CurrentGraphicsFlags();
 std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int hertz, int flags);
 int FlipGraphics(int sync);
+// Hands what the drawing driver holds back to OpenGL (TGraphicsDriver::Flush).
+// The display layer does it before every wait as well: a web page shows its
+// canvas whenever the program waits, and so shows every call made before.
+void FlushGraphics();
 int CloseOpenedGraphics();
 
 // Graphics modes of the selected driver (cached until the driver changes).

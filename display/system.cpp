@@ -6,6 +6,7 @@
 
 #include "base/exit_handlers.h"
 #include "display/events.h"
+#include "display/graphics.h"
 #include "host/pc_keyboard.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ int THostSystemDriver::Poll() {
 }
 
 int THostSystemDriver::Wait() {
+  FlushGraphics();
   host::TheHost().WaitAndPump();
   return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <GLES2/gl2.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,16 +60,6 @@ EM_JS(void, NotePresentTime, (double ms), {
 });
 
 // clang-format on
-
-// The back buffer is RGBA whatever was asked for. Without an alpha channel
-// asked for, it behaves as one without: alpha reads 255 everywhere, whatever
-// is drawn (its alpha is set once, then not written).
-void OpaqueBackBuffer() {
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
 
 int ModifiersOf(bool shift, bool control, bool alt, bool meta) {
   return (shift ? ModShift : 0) | (control ? ModControl : 0) | (alt ? ModAlt : 0) |
@@ -143,10 +132,11 @@ public:
     attributes.stencil = (request.flags & 16) != 0;
     attributes.antialias = false;
     attributes.premultipliedAlpha = false;
-    // The program draws into a back buffer of its own, which the swap copies
-    // to the canvas: the browser, which shows the canvas whenever the program
-    // yields, never shows a frame half drawn.
-    attributes.renderViaOffscreenBackBuffer = true;
+    // The browser shows the canvas whenever the program yields, and the
+    // program waits once its frame is drawn (the display layer hands all its
+    // drawing to WebGL before a wait): the canvas is the back buffer, and
+    // keeps its picture between frames as a back buffer does.
+    attributes.preserveDrawingBuffer = true;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = false;
@@ -156,7 +146,6 @@ public:
     auto* window = new Window{context, request.width, request.height};
     window_ = window;
     emscripten_webgl_make_context_current(context);
-    if (!attributes.alpha) OpaqueBackBuffer();
     FocusCanvas();
     return window;
   }
@@ -183,18 +172,15 @@ public:
   // The browser shows a frame at its own pace, when the page yields.
   void SetSwapInterval(int /*interval*/) override {}
 
-  // The back buffer goes to the canvas, and the browser shows the canvas once
-  // the program yields. A program that waits between its frames yields
-  // there; one that does not yields here, so that its frames show and the
-  // page stays alive.
-  void SwapBuffers(Window* window) override {
-    if (window && emscripten_webgl_get_current_context() == window->context) {
-      emscripten_webgl_commit_frame();
-    }
+  // The browser shows the canvas once the program yields. A program that
+  // waits between its frames yields there; one that does not yields here, so
+  // that its frames show and the page stays alive.
+  void SwapBuffers(Window* /*window*/) override {
     if (!yieldedSinceSwap_) Yield(0);
     yieldedSinceSwap_ = false;
     if (notePresentTimes_) NotePresentTime(emscripten_get_now());
     if (++presents_ == holdAfterPresents_) {
+      Yield(0);  // the browser shows the frame first
       MarkPageHeld(static_cast<int>(presents_));
       for (;;) Yield(1000);  // the picture stays; the page stays alive
     }
@@ -229,13 +215,12 @@ public:
   }
 
   void WaitAndPump() override {
-    StartPinnedClock();
     PostDueTicks();
     while (queue_.empty()) {
       // Until the next tick, and never long, so that input wakes a wait
       // without timers soon.
       const double untilTick = MillisToNextTick();
-      Yield(static_cast<int>(std::ceil(std::clamp(untilTick, 0.0, 10.0))));
+      Wait(static_cast<int>(std::ceil(std::clamp(untilTick, 0.0, 10.0))));
       PostDueTicks();
     }
     Pump();
@@ -249,15 +234,14 @@ public:
 
   // --- time ----------------------------------------------------------------
   int MilliClock() override {
-    if (pinnedClock_ && !clockRunning_) return static_cast<int>(startClock_);
-    const double ms = std::floor(startClock_ + (emscripten_get_now() - startNow_));
+    const double elapsed = pinnedClock_ ? waited_ : emscripten_get_now() - startNow_;
+    const double ms = std::floor(startClock_ + elapsed);
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(ms)));
   }
 
   void DelayMillis(int ms) override {
-    StartPinnedClock();
     if (ms < 0) return;
-    Yield(ms);
+    Wait(ms);
   }
 
   void RaiseTimerResolution() override {}
@@ -284,18 +268,19 @@ private:
     std::function<void(int id)> tick;
   };
 
-  // A pinned clock runs from the program's first wait on.
-  void StartPinnedClock() {
-    if (!pinnedClock_ || clockRunning_) return;
-    clockRunning_ = true;
-    startNow_ = emscripten_get_now();
-  }
-
   // Lets the browser run for `ms` milliseconds (0: a turn of its event loop):
   // it shows the frame drawn so far and delivers events.
   void Yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
     yieldedSinceSwap_ = true;
+  }
+
+  // A wait of the program's (a delay, a wait for messages): a yield that a
+  // pinned clock counts.
+  void Wait(int ms) {
+    const double before = emscripten_get_now();
+    Yield(ms);
+    waited_ += emscripten_get_now() - before;
   }
 
   void PostDueTicks() {
@@ -427,10 +412,10 @@ private:
   }
 
   static constexpr double kNone = -1e300;
-  const bool pinnedClock_;     // ?clock=N: the clock starts at N
-  bool clockRunning_ = false;  // a pinned clock has started to run
+  const bool pinnedClock_;  // ?clock=N: the clock starts at N and moves while waiting
   const double startClock_;
-  double startNow_;
+  const double startNow_;
+  double waited_ = 0;               // milliseconds the program spent waiting
   const double holdAfterPresents_;  // ?presents=N: the page holds after N presents
   double presents_ = 0;
   const bool notePresentTimes_;  // ?timing=1: window.climberPresentTimes

@@ -17,9 +17,11 @@
 //
 // For tests, the page's address may ask for two things that make a page
 // comparable with a replay of the same seed (climber-replay):
-//   ?clock=N     the clock reads N until the program first waits, and runs on
-//                from N after that: what a program reads while it starts up
-//                (its random seed, say) does not depend on how fast it did;
+//   ?clock=N     the clock starts at N and moves only while the program waits
+//                (delays, waits for messages; by the time waited), much as
+//                on the virtual host: what a program reads between two waits
+//                (its random seed, the time of a frame) does not depend on
+//                how fast it ran;
 //   ?presents=N  the program holds still at its N-th present, which stays on
 //                the canvas (the page stays alive: a test takes its picture).
 // And for benchmarks, ?timing=1 keeps the time of every present (ms since

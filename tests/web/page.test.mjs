@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 import { serve } from './serve.mjs';
@@ -43,6 +43,35 @@ function findPlayer(picture) {
   return n >= 30 ? { x: xs / n, y: ys / n } : null;
 }
 
+// The last glyph of the height text at the top left (8x16 cells from x 0),
+// as a string of its white pixels: the last thing a frame draws is the "m"
+// of "Height: Nm".
+function lastHeightGlyph(picture) {
+  const white = (x, y) => pixel(picture, x, y).every((c) => c === 255);
+  let last = -1;
+  for (let cell = 0; cell < 16; ++cell) {
+    for (let y = 0; y < 16 && last !== cell; ++y) {
+      for (let x = cell * 8; x < cell * 8 + 8; ++x) if (white(x, y)) last = cell;
+    }
+  }
+  let glyph = '';
+  for (let y = 0; y < 16; ++y) {
+    for (let x = last * 8; x < last * 8 + 8; ++x) glyph += white(x, y) ? '#' : '.';
+  }
+  return glyph;
+}
+
+// Whether the picture is the game-over screen: its line "Press [R] to play
+// again,[ESC] to quit" (scale 2 at 100, 420) is there. The player, 20x20,
+// whitens at most 320 pixels of that band.
+function onGameOverScreen(picture) {
+  let white = 0;
+  for (let y = 420; y < 436; ++y) {
+    for (let x = 100; x < 700; ++x) if (pixel(picture, x, y).every((c) => c === 255)) ++white;
+  }
+  return white > 400;
+}
+
 // White pixels where the game-over screen writes "YOU LOST" (scale 10 at 80, 200).
 function youLostPixels(picture) {
   let count = 0;
@@ -55,6 +84,7 @@ function youLostPixels(picture) {
 // --- the browser -------------------------------------------------------------
 let server, base, browser;
 const problems = [];  // console errors and uncaught page errors, of every page
+let glyphM = '';  // the "m" of the height text, from climber-replay's first frame
 
 before(async () => {
   server = await serve(siteDir);
@@ -73,8 +103,10 @@ after(async () => {
 
 // A new tab with the page. What it writes to the console as an error goes to
 // `problems`, or to `errors` when given (a page expected to fail).
+const openPages = [];  // closed after each test, also a failed one
 async function open(query = '', errors = problems) {
   const page = await browser.newPage();
+  openPages.push(page);
   await page.setViewport({ width: 900, height: 760 });
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
@@ -82,9 +114,27 @@ async function open(query = '', errors = problems) {
   return page;
 }
 
-async function canvasPicture(page) {
+// What the page shows on its canvas. (PNG's fast encoding: the default one
+// takes over a second a picture here.)
+async function canvasPicture(page, clip = undefined) {
   const canvas = await page.$('#canvas');
-  return decode(await canvas.screenshot());
+  return decode(await canvas.screenshot({ optimizeForSpeed: true, clip }));
+}
+
+// The player on the canvas as the page holds it now, read inside the page
+// (faster than a screenshot just after the tab came back): null when the
+// game-over screen shows.
+async function playerInPage(page) {
+  const data = await page.evaluate(() => {
+    const copy = document.createElement('canvas');
+    copy.width = 800;
+    copy.height = 600;
+    const context = copy.getContext('2d');
+    context.drawImage(document.getElementById('canvas'), 0, 0);
+    return Array.from(context.getImageData(0, 0, 800, 600).data);
+  });
+  const picture = { width: 800, height: 600, data };
+  return onGameOverScreen(picture) ? null : findPlayer(picture);
 }
 
 // Waits until the player shows on the canvas; returns where.
@@ -106,6 +156,11 @@ async function statusText(page) {
 }
 
 describe('the page', () => {
+  // A page left running (its test failed) would slow down the next ones.
+  afterEach(async () => {
+    for (const page of openPages.splice(0)) if (!page.isClosed()) await page.close();
+  });
+
   test('shows the title, the canvas and one line of controls', async () => {
     const page = await open();
     assert.equal(await page.title(), 'Climber');
@@ -144,6 +199,25 @@ describe('the page', () => {
     }
     console.log(`first frame: ${differing} pixels differ from climber-replay's, by at most ${worst}`);
     assert.ok(worst <= 1, `a pixel differs by ${worst} (${differing} pixels differ)`);
+    glyphM = lastHeightGlyph(expected);
+  });
+
+  test('shows whole frames only, the last thing drawn included', async () => {
+    assert.ok(glyphM.includes('#'), 'the first frame gave the "m" of the height text');
+    const page = await open();
+    await playerShown(page);
+    // Pictures of the height text, until the round is lost (the player
+    // standing on the floor loses it after five seconds or so; the game-over
+    // screen has no height text).
+    let checked = 0;
+    for (let i = 0; i < 12; ++i) {
+      const glyph = lastHeightGlyph(await canvasPicture(page, { x: 0, y: 0, width: 160, height: 16 }));
+      if (!glyph.includes('#')) break;
+      assert.equal(glyph, glyphM, `picture ${i} ends its height text with "m"`);
+      ++checked;
+    }
+    assert.ok(checked >= 3, `pictures taken before the round was lost: ${checked}`);
+    await page.close();
   });
 
   test('plays with the keyboard: Right runs, Up jumps', async () => {
@@ -186,10 +260,10 @@ describe('the page', () => {
     assert.ok(shots.some((n) => n < 50), `"YOU LOST" blinks (${shots})`);
     await page.keyboard.press('KeyR');
     const gone = Date.now() + 5000;
-    while (Date.now() < gone && youLostPixels(await canvasPicture(page)) > 50) await sleep(100);
+    while (Date.now() < gone && onGameOverScreen(await canvasPicture(page))) await sleep(100);
+    assert.ok(!onGameOverScreen(await canvasPicture(page)), 'the game-over screen is gone');
     const again = await playerShown(page, 5000);
     assert.ok(Math.abs(again.x - 310) < 15, `a new round starts with the player at its start (${again.x})`);
-    assert.ok(youLostPixels(await canvasPicture(page)) < 50, 'the game-over screen is gone');
     await page.keyboard.press('Escape');
     await page.waitForFunction(
       () => document.getElementById('status').textContent.includes('ended'), { timeout: 5000 });
@@ -200,17 +274,20 @@ describe('the page', () => {
   test('a key held while the tab is hidden is not held when it comes back', async () => {
     const page = await open();
     const start = await playerShown(page);
+    // All within the five seconds or so that the round lasts.
     await page.keyboard.down('ArrowRight');
     await sleep(300);
-    const other = await browser.newPage();
+    const other = await browser.newPage();  // in front: this tab is hidden
+    openPages.push(other);
     await other.bringToFront();
-    await sleep(300);
+    await sleep(250);
     await page.bringToFront();
-    await sleep(600);  // what running was left comes to rest
-    const back = findPlayer(await canvasPicture(page));
-    await sleep(500);
-    const later = findPlayer(await canvasPicture(page));
+    await sleep(400);  // what running was left comes to rest
+    const back = await playerInPage(page);
+    await sleep(300);
+    const later = await playerInPage(page);
     await page.keyboard.up('ArrowRight');
+    assert.ok(back && later, 'the round was still on');
     assert.ok(back.x > start.x + 5, `the player ran before the tab was hidden (${start.x} -> ${back.x})`);
     assert.ok(Math.abs(later.x - back.x) <= 3,
               `the player stands after the tab is back, Right still down (${back.x} -> ${later.x})`);
