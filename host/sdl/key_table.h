@@ -1,10 +1,6 @@
 // SDL's keyboard in the hosts' terms (host/pc_keyboard.h): SDL's keys turned
-// into the virtual-key numbers and PC scan codes of a standard PC keyboard,
-// and typed text turned into UTF-16 code units.
+// into the virtual-key numbers and PC scan codes of a standard PC keyboard.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "host/pc_keyboard.h"
 
@@ -14,9 +10,5 @@ namespace engine::host {
 // Letter keys take their code from the keycode, that is by their label in the
 // current layout; everything else comes from the physical key.
 PcKey PcKeyForSdl(int scancode, int keycode);
-
-// UTF-8 text as UTF-16 code units (surrogate pairs for characters beyond
-// U+FFFF); a malformed sequence gives U+FFFD.
-std::vector<int> Utf16UnitsOfUtf8(const std::string& text);
 
 }  // namespace engine::host

@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <emscripten/html5.h>
 #include <map>
 #include <utility>
 
-#include "base/error.h"
 #include "host/focus_key_filter.h"
-#include "host/stop_signals.h"
 #include "host/web/web_keys.h"
 
 namespace engine::host {
@@ -66,28 +63,12 @@ int ModifiersOf(bool shift, bool control, bool alt, bool meta) {
          (meta ? ModSystem : 0);
 }
 
-// UTF-16 code units of one UTF-8 character; none for longer texts (a key's
-// name such as "ArrowLeft") or an empty one.
-std::vector<int> CharacterUnits(const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const std::size_t n = std::strlen(text);
-  unsigned c = 0;
-  std::size_t length = 0;
-  if (n == 0) return {};
-  if (p[0] < 0x80) {
-    c = p[0], length = 1;
-  } else if ((p[0] & 0xE0) == 0xC0 && n >= 2) {
-    c = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
-  } else if ((p[0] & 0xF0) == 0xE0 && n >= 3) {
-    c = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
-  } else if ((p[0] & 0xF8) == 0xF0 && n >= 4) {
-    c = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-    length = 4;
-  }
-  if (length != n) return {};
-  if (c < 0x10000) return {static_cast<int>(c)};
-  c -= 0x10000;
-  return {static_cast<int>(0xD800 + (c >> 10)), static_cast<int>(0xDC00 + (c & 0x3FF))};
+// The UTF-16 code units of the character a key types: its `key` when that is
+// one character (a key's name, such as "ArrowLeft" or "F1", is none).
+std::vector<int> CharacterUnits(const char* key) {
+  std::vector<int> units = Utf16UnitsOfUtf8(key);
+  const bool surrogatePair = units.size() == 2 && units[0] >= 0xD800 && units[0] < 0xDC00;
+  return units.size() == 1 || surrogatePair ? units : std::vector<int>{};
 }
 
 class WebHost final : public Host {
@@ -99,10 +80,8 @@ public:
         holdAfterPresents_(NumberInPageAddress("presents", 0)),
         notePresentTimes_(NumberInPageAddress("timing", 0) != 0) {
     EmscriptenVisibilityChangeEvent visibility{};
-    const bool visible =
-        emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS ||
-        !visibility.hidden;
-    visible_ = visible;
+    visible_ = emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS ||
+               !visibility.hidden;
     focused_ = PageHasFocus() != 0;
     active_ = visible_ && focused_;
     ListenToThePage();

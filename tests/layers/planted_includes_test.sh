@@ -11,7 +11,10 @@ trap 'rm -rf "$work"' EXIT
 copy_tree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree"
-  (cd "$root" && cp -r app base display draw game host testing tools tests "$work/tree/")
+  # Sources only: not the web tests' npm packages, which their test may be
+  # installing meanwhile.
+  (cd "$root" && tar -cf - --exclude=node_modules app base display draw game host testing tools tests) |
+    tar -xf - -C "$work/tree"
 }
 
 copy_tree

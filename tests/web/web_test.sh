@@ -37,4 +37,4 @@ npm ci --prefix "$source_dir/tests/web" --no-audit --no-fund >"$work/npm.out" 2>
 
 progress "testing the page in headless Chromium"
 SITE_DIR=$web_build/site REPLAY=$build/tools/climber-replay WORK_DIR=$work \
-  node --test --test-reporter=spec "$source_dir/tests/web/page.test.mjs"
+  node --test "$source_dir/tests/web/page.test.mjs"
