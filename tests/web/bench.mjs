@@ -9,7 +9,9 @@
 // the one after it, is the game-over screen's.
 //
 // Usage: node bench.mjs <site folder> [seconds, default 20]
-import { readFileSync } from 'node:fs';
+// CHROMIUM names another browser binary; CHROMIUM_ARGS adds switches to the
+// browser's command line, to compare its configurations.
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -25,6 +27,38 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+};
+// CPU seconds used so far by each kind of process of the browser started at
+// `rootPid` (browser, gpu-process, renderer, ...), read from /proc: it shows
+// which process a frame's cost lands in.
+const cpuByProcessType = (rootPid) => {
+  const ticksPerSecond = 100;  // USER_HZ on Linux
+  const processes = new Map();  // pid -> { parent, type, seconds }
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // Chromium rewrites its processes' command lines, spaces and all.
+      const command = readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      processes.set(Number(entry), {
+        parent: Number(fields[1]),
+        type: (command.match(/--type=([\w-]+)/) || [null, 'browser'])[1],
+        seconds: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond,
+      });
+    } catch {
+      // the process has gone
+    }
+  }
+  const isOfBrowser = (pid) => {
+    for (let p = pid; p > 1; p = processes.get(p)?.parent ?? 0) if (p === rootPid) return true;
+    return false;
+  };
+  const totals = {};
+  for (const [pid, { type, seconds }] of processes) {
+    if (isOfBrowser(pid)) totals[type] = (totals[type] || 0) + seconds;
+  }
+  return totals;
 };
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
@@ -42,20 +76,30 @@ console.log(`${'all'.padEnd(13)} ${kib(raw).padStart(11)}  gzip ${kib(zipped).pa
 const server = await serve(siteDir);
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         ...(process.env.CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
 });
-const page = await browser.newPage();
-await page.setViewport({ width: 900, height: 760 });
-await page.goto(`http://127.0.0.1:${server.address().port}/?timing=1`);
-
 // Presents 1 and 2 open the display, 3 shows the texture sheet, 4 is the
 // round's first frame; their times count from the start of the navigation.
-await page.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 30000 });
-const opening = await page.evaluate(() => window.climberPresentTimes.slice(0, 4));
-console.log(`first present ${opening[0].toFixed(0)} ms after navigation; the round's first frame ` +
-            `${opening[3].toFixed(0)} ms (target: within 1000 ms)`);
+// The first load is in a browser that has just started: its GPU process sets
+// up the software renderer for the first WebGL context. The second load is in
+// the same browser, as a player would load the page into a running browser;
+// the round is played there.
+const openPage = async (label) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 900, height: 760 });
+  await page.goto(`http://127.0.0.1:${server.address().port}/?timing=1`);
+  await page.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 30000 });
+  const opening = await page.evaluate(() => window.climberPresentTimes.slice(0, 4));
+  console.log(`${label}: first present ${opening[0].toFixed(0)} ms after navigation; the round's ` +
+              `first frame ${opening[3].toFixed(0)} ms (target: within 1000 ms)`);
+  return page;
+};
+await (await openPage('browser just started')).close();
+const page = await openPage('browser running');
 
 const startIndex = await page.evaluate(() => window.climberPresentTimes.length);
+const cpuBefore = cpuByProcessType(browser.process().pid);
 const end = Date.now() + seconds * 1000;
 await page.keyboard.down('ArrowUp');
 let right = true, nextTurn = 0, nextR = 0;
@@ -74,6 +118,7 @@ while (Date.now() < end) {
   await sleep(20);
 }
 const times = await page.evaluate((from) => window.climberPresentTimes.slice(from), startIndex);
+const cpuAfter = cpuByProcessType(browser.process().pid);
 await browser.close();
 server.close();
 
@@ -98,3 +143,7 @@ console.log(`frames per second while playing: ${(1000 * intervals.length / playM
 console.log(`frame interval ms: median ${percentile(intervals, 0.5).toFixed(1)}  ` +
             `p99 ${percentile(intervals, 0.99).toFixed(1)}  max ${percentile(intervals, 1).toFixed(1)} ` +
             '(target: p99 at most 25 ms)');
+const cpuPerPresent = Object.keys(cpuAfter)
+  .filter((type) => cpuAfter[type] - (cpuBefore[type] || 0) > 0.05)
+  .map((type) => `${type} ${((1000 * (cpuAfter[type] - (cpuBefore[type] || 0))) / times.length).toFixed(2)}`);
+console.log(`CPU ms per present, by Chromium process: ${cpuPerPresent.join(', ')}`);
