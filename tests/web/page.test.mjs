@@ -121,19 +121,30 @@ async function canvasPicture(page, clip = undefined) {
   return decode(await canvas.screenshot({ optimizeForSpeed: true, clip }));
 }
 
-// The player on the canvas as the page holds it now, read inside the page
-// (faster than a screenshot just after the tab came back): null when the
-// game-over screen shows.
-async function playerInPage(page) {
-  const data = await page.evaluate(() => {
+// The frame the canvas holds now, read inside the page: faster than a
+// screenshot, which waits for the browser's compositor (on a slow machine for
+// longer than a jump lasts, or than a tab takes to come back).
+async function canvasInPage(page) {
+  const base64 = await page.evaluate(() => {
     const copy = document.createElement('canvas');
     copy.width = 800;
     copy.height = 600;
     const context = copy.getContext('2d');
     context.drawImage(document.getElementById('canvas'), 0, 0);
-    return Array.from(context.getImageData(0, 0, 800, 600).data);
+    const bytes = context.getImageData(0, 0, 800, 600).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
   });
-  const picture = { width: 800, height: 600, data };
+  return { width: 800, height: 600, data: Buffer.from(base64, 'base64') };
+}
+
+// The player on the canvas as the page holds it now: null when the game-over
+// screen shows.
+async function playerInPage(page) {
+  const picture = await canvasInPage(page);
   return onGameOverScreen(picture) ? null : findPlayer(picture);
 }
 
@@ -227,16 +238,18 @@ describe('the page', () => {
     await page.keyboard.down('ArrowRight');
     await sleep(500);
     await page.keyboard.up('ArrowRight');
-    const ran = findPlayer(await canvasPicture(page));
+    const ran = findPlayer(await canvasInPage(page));
     assert.ok(ran && ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran?.x})`);
     await sleep(400);
-    const before = findPlayer(await canvasPicture(page));
+    // A jump is in the air for some 40 frames (0.65 s): the canvas is read
+    // often, inside the page.
+    const before = findPlayer(await canvasInPage(page));
     await page.keyboard.down('ArrowUp');
     let highest = before.y;
-    for (let i = 0; i < 6; ++i) {
-      await sleep(50);
-      const now = findPlayer(await canvasPicture(page));
+    for (const end = Date.now() + 1500; Date.now() < end;) {
+      const now = findPlayer(await canvasInPage(page));
       if (now) highest = Math.min(highest, now.y);
+      await sleep(20);
     }
     await page.keyboard.up('ArrowUp');
     assert.ok(highest < before.y - 10, `the player jumped (${before.y} -> ${highest})`);
