@@ -57,6 +57,10 @@ int RunProgram(int argc, char** argv, const std::function<void()>& main) {
     // The program still runs from where it was started.
   }
 
+  return RunModules(main);
+}
+
+int RunModules(const std::function<void()>& main) {
   int code = 0;
   try {
     InitModules();

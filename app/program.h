@@ -17,6 +17,12 @@ namespace engine {
 // status.
 int RunProgram(int argc, char** argv, const std::function<void()>& main);
 
+// What RunProgram does after the process values: starts every layer, runs
+// `main`, runs the exit handlers, and returns the exit code as RunProgram
+// does. For runs inside a process that has its own entry (scripted runs,
+// tests), on the host installed before.
+int RunModules(const std::function<void()>& main);
+
 // Starts every layer once, in order (RunProgram does it; tests may too).
 void InitModules();
 

@@ -1,35 +1,53 @@
 # Installing as Linux programs are installed: the programs under bin/, a
-# desktop entry, the README as documentation, and a Debian package by CPack.
+# desktop entry, the README as documentation (the install component "game"),
+# and by CPack a Debian package of it, climber, beside climber-engine-dev,
+# the engine for other games (component "engine", engine_package.cmake).
 include(GNUInstallDirs)
 
-install(TARGETS climber RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS climber RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 if(TARGET climber-replay)
-  install(TARGETS climber-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS climber-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/climber.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
 # The README shows this picture by its relative path.
 if(EXISTS ${CMAKE_SOURCE_DIR}/docs/screenshot.png)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+          COMPONENT game)
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME climber)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Climber developers <climber@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Arcade climbing game: climb brick ledges before the view scrolls past")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# One package per component.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game engine)
+
+# climber: the game.
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME climber)
+set(CPACK_COMPONENT_GAME_DESCRIPTION "Arcade climbing game: climb brick ledges before the view scrolls past")
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # The libraries the programs link (SDL2, libOpenGL, libpng, the C and C++
 # runtimes) are found by dpkg-shlibdeps. SDL loads the OpenGL libraries at
 # run time, so they are listed here: libGL for windows under X11, libEGL for
 # Wayland and the offscreen driver climber-replay uses, and Mesa's drivers.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libgl1, libegl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libgl1, libegl1, libgl1-mesa-dri")
 # Under Wayland, SDL draws the window's title bar through a libdecor plugin;
 # without one the window has no decorations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
+
+# climber-engine-dev: the engine's headers, static libraries and CMake
+# package. A game links it with the development packages of what the
+# libraries use; the offscreen OpenGL of its tests comes from Mesa.
+set(CPACK_DEBIAN_ENGINE_PACKAGE_NAME climber-engine-dev)
+set(CPACK_COMPONENT_ENGINE_DESCRIPTION "Climber's 2D engine for other games: headers, static libraries, CMake package")
+set(CPACK_DEBIAN_ENGINE_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_ENGINE_PACKAGE_DEPENDS
+    "libsdl2-dev (>= 2.26), libgl-dev, libopengl-dev, libegl-dev, libpng-dev, libgl1-mesa-dri")
 include(CPack)

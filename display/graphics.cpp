@@ -187,6 +187,8 @@ void FlushGraphics() {
   if (auto* driver = Module().driver) driver->Flush();
 }
 
+std::shared_ptr<TGraphics> OpenedGraphics() { return Module().opened; }
+
 int FlipGraphics(int sync) {
   auto& m = Module();
   // The hook sees the finished frame in the back buffer.

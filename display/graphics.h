@@ -64,6 +64,9 @@ int CurrentGraphicsDepth();
 int CurrentGraphicsHertz();
 int CurrentGraphicsFlags();
 std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int hertz, int flags);
+// The display OpenGraphics opened, while it is open; null until OpenGraphics
+// has made it current (after the presents that clear its buffers).
+std::shared_ptr<TGraphics> OpenedGraphics();
 int FlipGraphics(int sync);
 // Hands what the drawing driver holds back to OpenGL (TGraphicsDriver::Flush).
 // The display layer does it before every wait as well: a web page shows its

@@ -12,7 +12,7 @@
 
 #include "draw/font.h"
 #include "draw/pixmap.h"
-#include "tools/png_file.h"
+#include "testing/png_file.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
                gridH + kGap + line * (kCellH + kGap), false);
   }
 
-  if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGBA,
-                       [&](int y) { return sheet->PixelPtr(0, y); })) {
+  if (!engine::testing::WritePng(path, width, height, PNG_COLOR_TYPE_RGBA,
+                                 [&](int y) { return sheet->PixelPtr(0, y); })) {
     std::fprintf(stderr, "font-sheet: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -17,8 +17,6 @@
 // on standard error and exit code 2, before anything runs. --driver draws
 // with the OpenGL 1.1 or the OpenGL ES 2.0 driver (by default, the one the
 // game selects); both give the same bytes.
-#include <GL/gl.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -27,21 +25,17 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "app/program.h"
 #include "base/error.h"
 #include "base/quoted.h"
 #include "base/random.h"
 #include "display/clock.h"
-#include "display/graphics.h"
-#include "display/hooks.h"
 #include "draw/draw_layer.h"
 #include "game/climber.h"
 #include "game/state.h"
-#include "host/host.h"
 #include "host/virtual/virtual_host.h"
-#include "tools/png_file.h"
+#include "testing/scripted_run.h"
 
 namespace {
 
@@ -154,20 +148,6 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-// What the flip hook writes to, for the one run of this process.
-struct Recorder {
-  long long flips = 0;  // the run stops after this many
-  long long next = 0;   // index of the next flip
-  FILE* trace = nullptr;
-  std::string pngDir;
-  std::set<long long> pngFlips;
-};
-
-Recorder& TheRecorder() {
-  static Recorder recorder;
-  return recorder;
-}
-
 void WriteTraceRow(FILE* file, long long flip) {
   const game::State& g = game::GameState();
   std::fprintf(file, "%lld,%d,%s,%.9g,%d,%.9g,%d,%d,%d,%.9g,%d,%d,%.9g,%.9g,%.9g,%d,%d,%d,%d\n",
@@ -181,47 +161,10 @@ void WriteTraceRow(FILE* file, long long flip) {
   if (std::ferror(file)) throw engine::RuntimeError("climber-replay: cannot write the trace");
 }
 
-// Writes the back buffer (the frame about to be presented) as an RGB PNG, top
-// row first.
-void WriteScreenshot(const std::string& path) {
-  const int width = engine::CurrentGraphicsWidth(), height = engine::CurrentGraphicsHeight();
-  // RGBA is the one format every OpenGL reads back; the PNG keeps RGB.
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-
-  // OpenGL's rows run bottom to top.
-  const auto rowAt = [&](int y) {
-    const unsigned char* rgba = &pixels[static_cast<size_t>(height - 1 - y) * width * 4];
-    for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = rgba[x * 4 + c];
-    }
-    return row.data();
-  };
-  if (!tools::WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rowAt)) {
-    throw engine::RuntimeError("climber-replay: cannot write " + path);
-  }
-}
-
 std::string PngName(long long flip) {
   char name[32];
   std::snprintf(name, sizeof name, "flip_%06lld.png", flip);
   return name;
-}
-
-// Runs at the start of every FlipGraphics, before any pacing wait.
-engine::ObjectRef OnFlip(int, const engine::ObjectRef& data, const engine::ObjectRef&) {
-  // The display clears both of its buffers with presents of its own while it
-  // opens; the game starts its frame timer just after the display is open, so
-  // every present from then on is the game's.
-  if (!game::GameState().FrameTimer) return data;
-  Recorder& r = TheRecorder();
-  const long long flip = r.next++;
-  if (r.trace) WriteTraceRow(r.trace, flip);
-  if (r.pngFlips.count(flip)) WriteScreenshot(r.pngDir + "/" + PngName(flip));
-  if (r.next >= r.flips) engine::EndProgram();
-  return data;
 }
 
 }  // namespace
@@ -243,16 +186,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The program's start-up makes its own folder the working directory:
-  // output paths are made absolute first.
-  Recorder& r = TheRecorder();
-  r.flips = options.flips;
-  r.pngFlips = options.pngFlips;
   std::error_code failed;
   if (!options.pngDir.empty()) {
     std::filesystem::create_directories(options.pngDir, failed);
-    r.pngDir = std::filesystem::absolute(options.pngDir, failed).string();
-    if (failed || !std::filesystem::is_directory(r.pngDir)) {
+    if (!std::filesystem::is_directory(options.pngDir)) {
       std::fprintf(stderr, "climber-replay: cannot make the folder %s\n", options.pngDir.c_str());
       return 2;
     }
@@ -265,23 +202,34 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::fputs(kTraceHeader, trace.get());
-    r.trace = trace.get();
   }
 
-  engine::host::InstallHost(engine::host::MakeVirtualHost(options.clock, std::move(script)));
-  if (options.haveDriver) engine::ChooseDrawingDriver(options.driver);
-  const int code = engine::RunProgram(argc, argv, [] {
-    engine::AddHookFunction(engine::FlipHook(), OnFlip, nullptr, 0);
-    game::GameMain();
-  });
-  r.trace = nullptr;
+  // A flip is one of the game's presents: the hook runs before the frame is
+  // shown, with the frame in the back buffer.
+  engine::testing::ScriptedRun run;
+  run.startClock = options.clock;
+  run.script = std::move(script);
+  run.presents = options.flips;
+  if (options.haveDriver) run.driver = options.driver;
+  run.onPresent = [&](const engine::testing::Present& flip) {
+    if (trace) WriteTraceRow(trace.get(), flip.index);
+    if (options.pngFlips.count(flip.index)) {
+      const std::string path = options.pngDir + "/" + PngName(flip.index);
+      if (!engine::testing::WriteBackBufferPng(path)) {
+        throw engine::RuntimeError("climber-replay: cannot write " + path);
+      }
+    }
+    return true;
+  };
+  const engine::testing::RunResult result = engine::testing::RunScripted(run, game::GameMain);
+  const int code = result.exitCode;
   if (trace && std::fclose(trace.release()) != 0) {
     std::fprintf(stderr, "climber-replay: cannot write %s\n", options.trace.c_str());
     return code != 0 ? code : 1;
   }
-  if (r.next < r.flips) {
-    std::fprintf(stderr, "climber-replay: the game ended after %lld of %lld presents\n", r.next,
-                 r.flips);
+  if (result.presents < options.flips) {
+    std::fprintf(stderr, "climber-replay: the game ended after %lld of %lld presents\n",
+                 result.presents, options.flips);
   }
   return code;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package: CPack builds it from the build folder, it unpacks into a
-# scratch root with the programs, the desktop entry and the README where a
-# Debian system keeps them, it depends on the package of every library the
-# programs link and on what SDL loads at run time, and the unpacked
-# climber-replay runs the game.
+# The Debian packages: CPack builds them from the build folder. The game's
+# unpacks into a scratch root with the programs, the desktop entry and the
+# README where a Debian system keeps them, it depends on the package of every
+# library the programs link and on what SDL loads at run time, and the
+# unpacked climber-replay runs the game. The engine's, climber-engine-dev,
+# holds the headers, the static libraries and the CMake package.
 #   package_test.sh <build folder>
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -73,5 +74,25 @@ else
   note_failure "installed climber-replay failed: $(cat "$work/replay.err")"
 fi
 
+# The engine's package: headers, libraries and CMake package under /usr, and
+# the development packages the libraries need.
+dev_deb=$work/pkg/climber-engine-dev_${version}_amd64.deb
+if [[ -f $dev_deb ]]; then
+  dev_root=$work/dev-root
+  dpkg-deb -x "$dev_deb" "$dev_root" || fail "dpkg-deb -x of the engine's package failed"
+  for file in usr/include/climber/engine.h usr/lib/libclimber_base.a \
+    usr/lib/cmake/ClimberEngine/ClimberEngineConfig.cmake; do
+    [[ -s $dev_root/$file ]] || note_failure "climber-engine-dev lacks $file"
+  done
+  [[ ! -e $dev_root/usr/bin ]] || note_failure "climber-engine-dev holds programs: $(ls "$dev_root/usr/bin")"
+  [[ ! -e $root/usr/include ]] || note_failure "the game's package holds the engine's headers"
+  dev_depends=$(names_of "$(dpkg-deb -f "$dev_deb" Depends)")
+  for needed in libsdl2-dev libpng-dev; do
+    grep -qxF "$needed" <<<"$dev_depends" || note_failure "climber-engine-dev's Depends lacks $needed"
+  done
+else
+  note_failure "no climber-engine-dev_${version}_amd64.deb; made: $(ls "$work/pkg")"
+fi
+
 exit_if_failed
-echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) passed"
+echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) and $(basename "$dev_deb") passed"

@@ -8,7 +8,7 @@ cd "$root"
 command -v clang-format >/dev/null || { echo "clang-format is not installed (scripts/deps.sh test)"; exit 1; }
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
-mapfile -d '' sources < <(find app base display draw game host testing tests tools \
+mapfile -d '' sources < <(find app base display draw examples game host testing tests tools \
   \( -name '*.cpp' -o -name '*.h' \) -print0)
 if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$report"; then
   grep -o '^[^:]*:' "$report" | sort -u | sed 's/:$/: not formatted (clang-format -i)/'

@@ -1,4 +1,5 @@
-// PNG files for the tools: 8-bit RGB or RGBA pictures, written row by row.
+// PNG files for the tools and the scripted runs: 8-bit RGB or RGBA pictures,
+// written row by row.
 #pragma once
 
 #include <png.h>
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tools {
+namespace engine::testing {
 
 // Writes a width x height picture as `colorType` (PNG_COLOR_TYPE_RGB or
 // PNG_COLOR_TYPE_RGBA); rowAt(y) points at row y, the top row being 0. False
@@ -35,4 +36,4 @@ bool WritePng(const std::string& path, int width, int height, int colorType, Row
   return std::fclose(file) == 0;
 }
 
-}  // namespace tools
+}  // namespace engine::testing

@@ -1,0 +1,40 @@
+// The engine in one header, installed as <climber/engine.h>: the program's
+// entry (RunProgram), the display and its frame pacing, events, hook chains
+// and polled input, the frame timer and the clock, drawing with its state,
+// pixmaps, images and fonts, and the numeric helpers and random numbers.
+// Everything is in namespace engine. docs/engine.md is the manual.
+//
+//   #include <climber/engine.h>
+//
+//   void Main() {
+//     engine::OpenGraphics(640, 480, 0, 60, 0);
+//     while (!engine::KeyHitCount(27)) {  // Escape
+//       engine::Cls();
+//       engine::DrawText(u"Hello", 10, 10);
+//       engine::FlipGraphics(-1);  // paced at 60 frames a second
+//     }
+//   }
+//
+//   int main(int argc, char** argv) { return engine::RunProgram(argc, argv, Main); }
+#pragma once
+
+#include "app/program.h"
+#include "base/error.h"
+#include "base/exit_handlers.h"
+#include "base/list.h"
+#include "base/math.h"
+#include "base/object.h"
+#include "base/random.h"
+#include "display/app_values.h"
+#include "display/clock.h"
+#include "display/events.h"
+#include "display/graphics.h"
+#include "display/hooks.h"
+#include "display/polled_input.h"
+#include "display/system.h"
+#include "display/timer.h"
+#include "draw/draw_layer.h"
+#include "draw/flat2d.h"
+#include "draw/font.h"
+#include "draw/image.h"
+#include "draw/pixmap.h"
