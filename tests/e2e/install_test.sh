@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The engine as another game's developer meets it: installed from this build
 # into a scratch prefix (the install component "engine"), only its public
-# headers there, each of them compiling on its own, and every example in
+# headers there, each of them compiling on its own, every code block of the
+# manual (docs/engine.md) compiling against them, and every example in
 # examples/ configured, built and checked (its own ctest, off screen on the
 # virtual host) from a copy outside the source tree.
 #   install_test.sh <build folder>
@@ -31,6 +32,22 @@ while IFS= read -r header; do
     -I"$prefix/include" -I"$prefix/include/climber" 2>"$work/header.out" ||
     note_failure "<$name> does not compile on its own: $(head -c 600 "$work/header.out")"
 done < <(find "$prefix/include" -name '*.h' | sort)
+
+# The manual's code blocks: each is a whole source file.
+mkdir -p "$work/manual"
+awk -v dir="$work/manual" '
+  /^```cpp$/ { n++; file = sprintf("%s/block_%02d.cpp", dir, n); next }
+  /^```$/    { file = ""; next }
+  file != "" { print > file }' "$source_root/docs/engine.md"
+blocks=("$work"/manual/block_*.cpp)
+[[ -f ${blocks[0]} ]] || note_failure "docs/engine.md has no C++ code block"
+for block in "${blocks[@]}"; do
+  [[ -f $block ]] || continue
+  c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror "$block" \
+    -I"$prefix/include" -I"$prefix/include/climber" 2>"$work/block.out" ||
+    note_failure "the manual's code block $(basename "$block" .cpp | tr -dc 0-9) does not compile: $(head -c 800 "$work/block.out")"
+done
+echo "manual: ${#blocks[@]} code blocks compile"
 
 for example in "$source_root"/examples/*/; do
   name=$(basename "$example")
