@@ -179,16 +179,16 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
   return g;
 }
 
-// A present runs through the selected driver, which is the drawing driver:
-// it hands the present back down to the window driver it wraps
-// (TGLFlat2DDriver::Flip -> TGLGraphicsDriver::Flip), which swaps through the
-// host.
 void FlushGraphics() {
   if (auto* driver = Module().driver) driver->Flush();
 }
 
 std::shared_ptr<TGraphics> OpenedGraphics() { return Module().opened; }
 
+// A present runs through the selected driver, which is the drawing driver:
+// it hands the present back down to the window driver it wraps
+// (TGLFlat2DDriver::Flip -> TGLGraphicsDriver::Flip), which swaps through the
+// host.
 int FlipGraphics(int sync) {
   auto& m = Module();
   // The hook sees the finished frame in the back buffer.

@@ -66,9 +66,10 @@ const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 let raw = 0, zipped = 0;
 for (const file of ['climber.wasm', 'climber.js', 'index.html']) {
   const body = readFileSync(join(siteDir, file));
+  const gzipped = gzipSync(body, { level: 9 }).length;
   raw += body.length;
-  zipped += gzipSync(body, { level: 9 }).length;
-  console.log(`${file.padEnd(13)} ${kib(body.length).padStart(11)}  gzip ${kib(gzipSync(body, { level: 9 }).length).padStart(10)}`);
+  zipped += gzipped;
+  console.log(`${file.padEnd(13)} ${kib(body.length).padStart(11)}  gzip ${kib(gzipped).padStart(10)}`);
 }
 console.log(`${'all'.padEnd(13)} ${kib(raw).padStart(11)}  gzip ${kib(zipped).padStart(10)}   (target: at most 400 KB gzip)`);
 
