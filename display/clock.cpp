@@ -10,7 +10,7 @@ int MilliClock() { return host::TheHost().MilliClock(); }
 
 void DelayMillis(int ms) {
   if (ms < 0) return;
-  FlushGraphics();  // what was drawn shows while the program waits (see FlushGraphics)
+  RunBeforeShowFunctions();  // what was drawn shows while the program waits
   host::TheHost().DelayMillis(ms);
 }
 

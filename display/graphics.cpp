@@ -4,6 +4,8 @@
 // and the flip hook.
 #include "display/graphics.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "base/exit_handlers.h"
 #include "base/math.h"
@@ -39,6 +41,7 @@ struct GraphicsModule {
   int flipHook = -1;
   bool exitHandlerRegistered = false;
   std::string lastError;
+  std::vector<BeforeShowFunction> beforeShow;
 };
 
 // Never destroyed: the graphics it holds must not be released by static
@@ -179,8 +182,14 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
   return g;
 }
 
-void FlushGraphics() {
-  if (auto* driver = Module().driver) driver->Flush();
+void AddBeforeShowFunction(BeforeShowFunction function) {
+  auto& functions = Module().beforeShow;
+  if (std::find(functions.begin(), functions.end(), function) == functions.end())
+    functions.push_back(function);
+}
+
+void RunBeforeShowFunctions() {
+  for (BeforeShowFunction function : Module().beforeShow) function();
 }
 
 std::shared_ptr<TGraphics> OpenedGraphics() { return Module().opened; }
@@ -192,7 +201,7 @@ std::shared_ptr<TGraphics> OpenedGraphics() { return Module().opened; }
 int FlipGraphics(int sync) {
   auto& m = Module();
   // The hook sees the finished frame in the back buffer.
-  FlushGraphics();
+  RunBeforeShowFunctions();
   if (m.flipHook >= 0) RunHookChain(m.flipHook, nullptr);
   if (!m.driver) return 0;
   if (sync != -1) {

@@ -45,10 +45,6 @@ public:
                                                     int flags) = 0;
   virtual int SetGraphics(const std::shared_ptr<TGraphics>& g) = 0;
   virtual int Flip(int sync) = 0;
-  // Hands whatever drawing the driver still holds back to OpenGL, so that the
-  // back buffer shows every call made so far. Drivers that draw at once have
-  // nothing to do. FlipGraphics calls it before FlipHook runs.
-  virtual int Flush() { return 0; }
 };
 
 int SelectGraphicsDriver(TGraphicsDriver* driver, int defaultFlags);
@@ -68,11 +64,17 @@ std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth, int he
 // has made it current (after the presents that clear its buffers).
 std::shared_ptr<TGraphics> OpenedGraphics();
 int FlipGraphics(int sync);
-// Hands what the drawing driver holds back to OpenGL (TGraphicsDriver::Flush).
-// The display layer does it before every wait as well: a web page shows its
-// canvas whenever the program waits, and so shows every call made before.
-void FlushGraphics();
 int CloseOpenedGraphics();
+
+// Before the picture is shown: functions that a layer above adds once, at its
+// start-up, to hand whatever drawing it still holds back to OpenGL. They run
+// at the start of every FlipGraphics (so that FlipHook and the present see
+// the finished frame) and before every wait of the program (WaitSystem,
+// DelayMillis): a web page shows its canvas whenever the program waits, and
+// so shows every call made before. Adding a function twice adds it once.
+using BeforeShowFunction = void (*)();
+void AddBeforeShowFunction(BeforeShowFunction function);
+void RunBeforeShowFunctions();
 
 // Graphics modes of the selected driver (cached until the driver changes).
 std::vector<TGraphicsMode> GraphicsModes();

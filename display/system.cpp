@@ -47,7 +47,7 @@ int THostSystemDriver::Poll() {
 }
 
 int THostSystemDriver::Wait() {
-  FlushGraphics();
+  RunBeforeShowFunctions();
   host::TheHost().WaitAndPump();
   return 0;
 }

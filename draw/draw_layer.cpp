@@ -46,6 +46,8 @@ void InitDrawLayer() {
   if (!driver) driver = UsableDriverOf(DrawingDriver::OpenGL);
   if (!driver) driver = UsableDriverOf(DrawingDriver::OpenGLES2);
   if (driver) SelectGraphicsDriver(driver, GraphicsBackBuffer);
+  // A batching driver's drawing reaches OpenGL before each present and wait.
+  AddBeforeShowFunction(FlushDrawing);
 }
 
 void ChooseDrawingDriver(DrawingDriver driver) {

@@ -338,6 +338,10 @@ int UpdateTransform() {
   return 0;
 }
 
+void FlushDrawing() {
+  if (CurrentDrawDriver) CurrentDrawDriver->Flush();
+}
+
 IdentityDriverTransform::IdentityDriverTransform() {
   if (CurrentDrawDriver) CurrentDrawDriver->SetTransform(1, 0, 0, 1);
 }

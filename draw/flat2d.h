@@ -49,6 +49,10 @@ public:
   virtual int DrawPixmap(const PixmapRef& pixmap, int x, int y) = 0;
   virtual PixmapRef GrabPixmap(int x, int y, int width, int height) = 0;
   virtual int SetResolution(float width, float height) = 0;
+  // Hands whatever drawing the driver still holds back to OpenGL, so that the
+  // back buffer shows every call made so far. Drivers that draw at once have
+  // nothing to do.
+  virtual int Flush() { return 0; }
 };
 
 class TFlat2DGraphics : public TGraphics {
@@ -137,6 +141,11 @@ inline int DrawPoly(const std::vector<float>& xy) {
 
 // Puts the state's rotation and scale into the driver's transform.
 int UpdateTransform();
+// Hands what the current driver holds back to OpenGL (TFlat2DDriver::Flush).
+// The drawing layer adds it to the display's functions run before a picture
+// is shown or the program waits; a test or benchmark that reads the back
+// buffer in the middle of a frame calls it first.
+void FlushDrawing();
 
 // For drawing in display pixels: hands the current driver the identity
 // transform while it lives, then the drawing state's transform again.

@@ -3,9 +3,12 @@
 // The display layer is written against Windows' services (window with GL
 // context, buffer swap, message pump and blocking wait, posted calls, a
 // periodic timer, the millisecond clock and sleep); this is that service set
-// in the display layer's own words. Three hosts implement it:
-//   host/sdl      the real one, over SDL2 (windows under X11 or Wayland);
+// in the display layer's own words. Four hosts implement it:
+//   host/sdl      the real one on Linux, over SDL2 (windows under X11 or
+//                 Wayland);
 //   host/win32    the real one in the Windows build, over Win32 and WGL;
+//   host/web      the real one in a web page, over Emscripten's browser APIs
+//                 (the canvas's WebGL context);
 //   host/virtual  a deterministic one for tests and tools: virtual clock,
 //                 scripted input, OpenGL through SDL's offscreen driver.
 // Only host/ includes platform headers. Everything here runs on the main
@@ -138,8 +141,8 @@ public:
   virtual void StopPeriodicTimer(int id) = 0;
 };
 
-// The host in use. The SDL host is made on first use unless another was
-// installed before.
+// The host in use. The build's own host (the SDL, Win32 or web host; see
+// MakeDefaultHost) is made on first use unless another was installed before.
 Host& TheHost();
 // Installs a host (tests and tools install the virtual host before start-up).
 void InstallHost(std::unique_ptr<Host> host);

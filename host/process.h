@@ -1,7 +1,7 @@
 // The process the program runs in, as each platform provides it: the crash
 // reporter, the program's paths, the working directory and the platform's
-// own host. One implementation per platform (host/posix, host/win32), picked
-// by the build.
+// own host. One implementation per platform (host/posix beside the SDL host,
+// host/win32, host/web), picked by the build.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,8 @@ std::string WorkingDirectory();
 // False when the directory cannot be entered (the working directory stays).
 bool ChangeWorkingDirectory(const std::string& path);
 
-// The host a program gets when nobody installed another: the SDL host, or
-// the Win32 host in the Windows build.
+// The host a program gets when nobody installed another: the SDL host, the
+// Win32 host in the Windows build, or the web host in a page.
 std::unique_ptr<Host> MakeDefaultHost();
 
 }  // namespace engine::host

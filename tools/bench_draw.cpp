@@ -47,7 +47,7 @@ void OpenDisplay(const benchmark::State& state, int driverIndex) {
 
 // What the driver holds back goes to OpenGL, and OpenGL finishes it.
 void Finish() {
-  CurrentGraphicsDriver()->Flush();
+  FlushDrawing();
   glFinish();
 }
 

@@ -26,7 +26,7 @@ std::vector<uint8_t> DrawWith(DrawingDriver driver, const std::function<void()>&
   EXPECT_TRUE(SelectDrawingDriver(driver));
   EXPECT_TRUE(OpenGraphics(800, 600, 0, 60, 0)) << LastGraphicsError();
   scene();
-  testing::FinishDrawing();
+  FlushDrawing();
   std::vector<uint8_t> pixels(800 * 600 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -1,6 +1,7 @@
 // The drawing state and primitives on real OpenGL, read back from the back
 // buffer: the state after opening, clear and the scissor, the filtered blend
-// mode, colour and alpha clamping, points, rectangles with handle, rotation
+// mode, colour and alpha clamping, drawing held back by a driver reaching
+// OpenGL before a wait or a present, points, rectangles with handle, rotation
 // and scale, lines, polygons, ovals, and the bytes of every blend mode.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "display/clock.h"
+#include "display/hooks.h"
 #include "gl/gl_fixture.h"
 
 namespace engine {
@@ -100,6 +103,35 @@ TEST_P(Flat2DGL, ClearObeysTheViewport) {
   EXPECT_EQ(CountLit(0, 0, 800, 600), 100 * 50);
   EXPECT_EQ(Pixel(10, 20), kWhite);
   EXPECT_EQ(Pixel(109, 69), kWhite);
+}
+
+// The back buffer's RGB at (x, y) as OpenGL has it now: no flush first.
+Rgb PixelWithoutFlush(int x, int y) {
+  uint8_t p[4] = {};
+  glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return {p[0], p[1], p[2]};
+}
+
+// Whatever a driver holds back reaches OpenGL whenever the picture may be
+// shown: before the program waits (a web page shows its canvas then) and
+// before FlipHook, which sees the finished frame.
+TEST_P(Flat2DGL, DrawingReachesOpenGLBeforeAWaitAndBeforeTheFlipHook) {
+  DrawRect(10, 10, 20, 20);
+  DelayMillis(0);
+  EXPECT_EQ(PixelWithoutFlush(15, 15), kWhite);
+
+  static Rgb seenByHook;
+  seenByHook = kBlack;
+  AddHookFunction(
+      FlipHook(),
+      [](int, const ObjectRef& data, const ObjectRef&) {
+        seenByHook = PixelWithoutFlush(105, 105);
+        return data;
+      },
+      nullptr, 0);
+  DrawRect(100, 100, 20, 20);
+  FlipGraphics(0);
+  EXPECT_EQ(seenByHook, kWhite);
 }
 
 TEST_P(Flat2DGL, ARepeatedBlendModeReachesOpenGLOnce) {

@@ -49,11 +49,6 @@ inline std::string DrawingDriverTestName(const ::testing::TestParamInfo<DrawingD
   INSTANTIATE_TEST_SUITE_P(, Suite, ::engine::testing::DrawingDrivers(), \
                            ::engine::testing::DrawingDriverTestName)
 
-// Reads what the driver has drawn so far: a batching driver sends its batch.
-inline void FinishDrawing() {
-  if (TGraphicsDriver* driver = CurrentGraphicsDriver()) driver->Flush();
-}
-
 class GLDisplay : public ::testing::TestWithParam<DrawingDriver> {
 protected:
   void SetUp() override {
@@ -72,7 +67,7 @@ protected:
 
   // The back buffer's RGB at (x, y), y down.
   static Rgb Pixel(int x, int y) {
-    FinishDrawing();
+    FlushDrawing();  // a batching driver sends its batch
     uint8_t p[4] = {};
     glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2]};
@@ -80,7 +75,7 @@ protected:
 
   // A rectangle of the back buffer as RGB rows, top row first.
   static std::vector<Rgb> Pixels(int x, int y, int w, int h) {
-    FinishDrawing();
+    FlushDrawing();  // a batching driver sends its batch
     std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, 600 - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -95,7 +90,7 @@ protected:
 
   // Clears the back buffer to black, the scissor and blend state untouched.
   static void ClearBuffer() {
-    FinishDrawing();
+    FlushDrawing();  // a batching driver sends its batch
     glClear(GL_COLOR_BUFFER_BIT);
   }
 };
@@ -119,7 +114,7 @@ inline FrameTexture TextureOf(const ImageFrameRef& frame) {
 // Binds a texture through the driver's own cache, so that later draws still
 // bind what they need.
 inline void BindForQuery(unsigned name) {
-  FinishDrawing();
+  FlushDrawing();
   if (CurrentGraphicsDriver() == GLES2Flat2DDriverInstance()) {
     BindES2Texture(name);
   } else {

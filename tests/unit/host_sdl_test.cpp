@@ -1,16 +1,20 @@
 // The SDL host without a window: posted calls, periodic timers, the clock,
 // stop signals, and a display that is not there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "base/error.h"
+#include "host/sdl/lost_display.h"
 #include "host/sdl/sdl_host.h"
 #include "host/stop_signals.h"
 #include "host/virtual/virtual_host.h"
@@ -142,6 +146,55 @@ TEST_F(SdlHostTest, VirtualHostStopsAtItsNextPump) {
     ADD_FAILURE() << "the wait went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.code, 128 + SIGINT);
+  }
+}
+
+
+// A child process whose standard error is a full pipe calls EndForLostDisplay
+// from five threads at once: the first caller is held in its write until the
+// others have arrived too, and only then is the pipe read. Gives what the
+// child wrote after the filling and its exit code.
+struct LostDisplayEnd {
+  std::string written;
+  int exitCode = -1;
+};
+LostDisplayEnd EndLostDisplayFromFiveThreads() {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  ::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096);  // the smallest pipe: quickly full
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeEnds[1], 2);
+    ::fcntl(2, F_SETFL, O_NONBLOCK);
+    while (::write(2, "x", 1) == 1) {
+    }
+    ::fcntl(2, F_SETFL, 0);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i) callers.emplace_back([] { EndForLostDisplay(); });
+    EndForLostDisplay();
+  }
+  ::close(pipeEnds[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  LostDisplayEnd end;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    end.written.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    end.exitCode = WEXITSTATUS(status);
+  end.written.erase(0, end.written.find_first_not_of('x'));
+  return end;
+}
+
+// A lost display found by several threads at once (Xlib's handlers and any
+// thread that touches the display) gives one line, from the first of them.
+// Without the guard, one run in five or so shows a second line: 20 runs.
+TEST(LostDisplay, EndsOnceWhenManyCallersFindItAtOnce) {
+  for (int run = 0; run < 20; ++run) {
+    const LostDisplayEnd end = EndLostDisplayFromFiveThreads();
+    ASSERT_EQ(end.written, "lost the connection to the display\n") << "run " << run;
+    ASSERT_EQ(end.exitCode, 1) << "run " << run;
   }
 }
 
