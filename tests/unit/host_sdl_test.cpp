@@ -149,7 +149,6 @@ TEST_F(SdlHostTest, VirtualHostStopsAtItsNextPump) {
   }
 }
 
-
 // A child process whose standard error is a full pipe calls EndForLostDisplay
 // from five threads at once: the first caller is held in its write until the
 // others have arrived too, and only then is the pipe read. Gives what the
@@ -166,8 +165,7 @@ LostDisplayEnd EndLostDisplayFromFiveThreads() {
   if (child == 0) {
     ::dup2(pipeEnds[1], 2);
     ::fcntl(2, F_SETFL, O_NONBLOCK);
-    while (::write(2, "x", 1) == 1) {
-    }
+    while (::write(2, "x", 1) == 1) {}
     ::fcntl(2, F_SETFL, 0);
     std::vector<std::thread> callers;
     for (int i = 0; i < 4; ++i) callers.emplace_back([] { EndForLostDisplay(); });
