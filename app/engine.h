@@ -1,7 +1,8 @@
 // The engine in one header, installed as <climber/engine.h>: the program's
 // entry (RunProgram), the display and its frame pacing, events, hook chains
 // and polled input, the frame timer and the clock, drawing with its state,
-// pixmaps, images and fonts, and the numeric helpers and random numbers.
+// pixmaps, images and fonts, byte streams and the file system, and the
+// numeric helpers, random numbers and UTF-8/UTF-16 text.
 // Everything is in namespace engine. docs/engine.md is the manual.
 //
 //   #include <climber/engine.h>
@@ -25,6 +26,7 @@
 #include "base/math.h"
 #include "base/object.h"
 #include "base/random.h"
+#include "base/unicode.h"
 #include "display/app_values.h"
 #include "display/clock.h"
 #include "display/events.h"
@@ -38,3 +40,8 @@
 #include "draw/font.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
+#include "io/bank.h"
+#include "io/file_stream.h"
+#include "io/files.h"
+#include "io/io_error.h"
+#include "io/stream.h"

@@ -17,6 +17,7 @@ target_link_libraries(climber_engine INTERFACE climber_app)
 set_target_properties(climber_engine PROPERTIES EXPORT_NAME engine)
 set_target_properties(climber_testing PROPERTIES EXPORT_NAME testing)
 set_target_properties(climber_base PROPERTIES EXPORT_NAME base)
+set_target_properties(climber_io PROPERTIES EXPORT_NAME io)
 set_target_properties(climber_host PROPERTIES EXPORT_NAME host)
 set_target_properties(climber_host_virtual PROPERTIES EXPORT_NAME host_virtual)
 set_target_properties(climber_display PROPERTIES EXPORT_NAME display)
@@ -37,7 +38,7 @@ elseif(CLIMBER_SANITIZE_THREAD)
 endif()
 
 install(TARGETS climber_engine climber_testing climber_app climber_draw climber_display
-                climber_host_virtual climber_host climber_base
+                climber_host_virtual climber_host climber_io climber_base
         EXPORT ClimberEngineTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
 install(EXPORT ClimberEngineTargets NAMESPACE ClimberEngine:: DESTINATION ${ENGINE_CMAKE_DIR}
@@ -48,6 +49,8 @@ install(EXPORT ClimberEngineTargets NAMESPACE ClimberEngine:: DESTINATION ${ENGI
 set(ENGINE_PUBLIC_HEADERS
   app/program.h
   base/error.h base/exit_handlers.h base/list.h base/math.h base/object.h base/random.h
+  base/unicode.h
+  io/bank.h io/file_stream.h io/files.h io/io_error.h io/stream.h
   display/app_values.h display/clock.h display/events.h display/graphics.h display/hooks.h
   display/polled_input.h display/system.h display/timer.h
   draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/transform.h

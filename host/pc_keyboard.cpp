@@ -1,5 +1,4 @@
-// The side-specific shift, control and alt keys, in both directions, and
-// typed text as UTF-16 code units.
+// The side-specific shift, control and alt keys, in both directions.
 #include "host/pc_keyboard.h"
 
 namespace engine::host {
@@ -30,49 +29,6 @@ int SidedKeyCode(int virtualKey, int scan, bool extended) {
     case 184: return 165;  // right alt
     default: return virtualKey;
   }
-}
-
-std::vector<int> Utf16UnitsOfUtf8(const std::string& text) {
-  std::vector<int> units;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    unsigned c = *p++;
-    int more = 0;
-    unsigned min = 0;
-    if (c < 0x80) {
-    } else if ((c & 0xE0) == 0xC0) {
-      c &= 0x1F, more = 1, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      c &= 0x0F, more = 2, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      c &= 0x07, more = 3, min = 0x10000;
-    } else {
-      units.push_back(0xFFFD);
-      continue;
-    }
-    bool ok = true;
-    for (int i = 0; i < more; ++i) {
-      if (p >= end || (*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (*p++ & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond U+10FFFF are not characters.
-    if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      units.push_back(0xFFFD);
-      continue;
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      units.push_back(int(0xD800 + (c >> 10)));
-      units.push_back(int(0xDC00 + (c & 0x3FF)));
-    } else {
-      units.push_back(int(c));
-    }
-  }
-  return units;
 }
 
 }  // namespace engine::host

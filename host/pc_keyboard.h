@@ -5,9 +5,6 @@
 // of that mapping live here.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "host/host.h"
 
 namespace engine::host {
@@ -67,10 +64,5 @@ inline MessageKind KeyMessageKind(bool down, bool system) {
   if (down) return system ? MessageKind::SysKeyDown : MessageKind::KeyDown;
   return system ? MessageKind::SysKeyUp : MessageKind::KeyUp;
 }
-
-// UTF-8 text as UTF-16 code units (surrogate pairs for characters beyond
-// U+FFFF); a malformed sequence gives U+FFFD. Typed text arrives so in Char
-// messages.
-std::vector<int> Utf16UnitsOfUtf8(const std::string& text);
 
 }  // namespace engine::host

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/unicode.h"
 #include "host/focus_key_filter.h"
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
@@ -314,7 +315,7 @@ private:
   void OnText(const SDL_TextInputEvent& e) {
     Window* window = windows_.Find(e.windowID);
     if (!window) return;
-    for (int unit : Utf16UnitsOfUtf8(e.text)) {
+    for (const char16_t unit : Utf16OfUtf8(e.text)) {
       Message m;
       m.kind = MessageKind::Char;
       m.window = window;

@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "base/unicode.h"
 #include "host/focus_key_filter.h"
 #include "host/web/web_keys.h"
 
@@ -66,9 +67,10 @@ int ModifiersOf(bool shift, bool control, bool alt, bool meta) {
 // The UTF-16 code units of the character a key types: its `key` when that is
 // one character (a key's name, such as "ArrowLeft" or "F1", is none).
 std::vector<int> CharacterUnits(const char* key) {
-  std::vector<int> units = Utf16UnitsOfUtf8(key);
-  const bool surrogatePair = units.size() == 2 && units[0] >= 0xD800 && units[0] < 0xDC00;
-  return units.size() == 1 || surrogatePair ? units : std::vector<int>{};
+  const std::u16string text = Utf16OfUtf8(key);
+  const bool surrogatePair = text.size() == 2 && text[0] >= 0xD800 && text[0] < 0xDC00;
+  if (text.size() != 1 && !surrogatePair) return {};
+  return std::vector<int>(text.begin(), text.end());
 }
 
 class WebHost final : public Host {

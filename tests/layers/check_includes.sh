@@ -6,9 +6,10 @@
 #   testing               doubles that tests and tools share, over the engine
 #   game                  the game, over the engine's program layer and below
 #   app                   start-up and shutdown of the layers below
-#   draw                  drawing, over the display
+#   draw                  drawing, over the display (and files, through io)
 #   display               display, input and timing, over the host seam
 #   host                  the platform seam and the platforms behind it
+#   io                    byte streams and the file system, over base alone
 #   base                  what every layer uses
 #
 # Besides, only host/ (and tests/ and tools/, which are programs of this
@@ -25,14 +26,15 @@ shopt -s extglob
 root=${1:?usage: check_includes.sh <source root>}
 
 declare -A may_include=(
-  [tests]="tests testing tools app game draw display host base"
-  [tools]="tools testing app game draw display host base"
-  [testing]="testing app draw display host base"
-  [game]="game app draw display base"
-  [app]="app draw display host base"
-  [draw]="draw display base"
+  [tests]="tests testing tools app game draw display host io base"
+  [tools]="tools testing app game draw display host io base"
+  [testing]="testing app draw display host io base"
+  [game]="game app draw display io base"
+  [app]="app draw display host io base"
+  [draw]="draw display io base"
   [display]="display host base"
   [host]="host base"
+  [io]="io base"
   [base]="base"
 )
 platform_test='^[[:space:]]*#[[:space:]]*(if|elif).*(_WIN32|__linux|__unix|__APPLE__|__EMSCRIPTEN__|_MSC_VER|__MINGW)'

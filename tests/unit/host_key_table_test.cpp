@@ -1,5 +1,4 @@
-// The key table (SDL scancodes to virtual keys and PC scan codes) and the
-// UTF-8 to UTF-16 conversion of typed text.
+// The key table (SDL scancodes to virtual keys and PC scan codes).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,31 +128,6 @@ TEST(KeyTable, CodesComeBackAsTheKeysThatSendThem) {
     EXPECT_EQ(key.key, c.expected.key);
     EXPECT_EQ(key.scan, c.expected.scan);
     EXPECT_EQ(key.extended, c.expected.extended);
-  }
-}
-
-TEST(TypedText, BecomesUtf16CodeUnits) {
-  struct Case {
-    std::string utf8;
-    std::vector<int> units;
-  };
-  const std::vector<Case> cases = {
-      {"a", {0x61}},
-      {"R!", {0x52, 0x21}},
-      {"\xC3\xA9", {0xE9}},                    // é
-      {"\xE2\x82\xAC", {0x20AC}},              // €
-      {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},  // an emoji: a surrogate pair
-      {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},  // U+10FFFF
-      {"\xC3", {0xFFFD}},                      // cut short
-      {"\x80x", {0xFFFD, 0x78}},               // a stray continuation byte
-      {"\xC0\xAF", {0xFFFD}},                  // overlong
-      {"\xED\xA0\x80", {0xFFFD}},              // an encoded surrogate
-      {"\xF4\x90\x80\x80", {0xFFFD}},          // beyond U+10FFFF
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(Utf16UnitsOfUtf8(c.utf8), c.units);
   }
 }
 
