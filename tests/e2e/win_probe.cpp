@@ -71,7 +71,7 @@ void Events() {
 
 struct TickLog {
   std::vector<int> times;
-  int inPump = 0;
+  std::vector<bool> inPump;
 };
 TickLog ticks;
 
@@ -79,7 +79,7 @@ ObjectRef RecordTick(int, const ObjectRef& data, const ObjectRef&) {
   auto event = std::dynamic_pointer_cast<TEvent>(data);
   if (event && event->id == engine::EventTimerTick) {
     ticks.times.push_back(engine::MilliClock());
-    if (engine::SystemPumpRunning()) ++ticks.inPump;
+    ticks.inPump.push_back(engine::SystemPumpRunning());
   }
   return data;
 }
@@ -92,8 +92,12 @@ void Timer() {
     engine::EndProgram();
   }
   // The first ticks may come in a burst while the process settles; measure
-  // 120 after 10.
+  // 120 after 10. One wait may deliver two ticks on a busy machine: the
+  // first 130 are the ones measured.
   while (ticks.times.size() < 130) engine::AwaitTimer(timer);
+  ticks.times.resize(130);
+  ticks.inPump.resize(130);
+  const auto inPump = std::count(ticks.inPump.begin(), ticks.inPump.end(), true);
   std::vector<int> intervals;
   for (size_t i = 11; i < ticks.times.size(); ++i) {
     intervals.push_back(ticks.times[i] - ticks.times[i - 1]);
@@ -104,7 +108,7 @@ void Timer() {
   const int count = static_cast<int>(intervals.size());
   const int period = (span + count / 2) / count;
   std::sort(intervals.begin(), intervals.end());
-  Say("ticks " + std::to_string(ticks.times.size()) + " in-pump " + std::to_string(ticks.inPump) +
+  Say("ticks " + std::to_string(ticks.times.size()) + " in-pump " + std::to_string(inPump) +
       " period " + std::to_string(period) + " median " +
       std::to_string(intervals[intervals.size() / 2]) + " min " +
       std::to_string(intervals.front()) + " max " + std::to_string(intervals.back()));
