@@ -13,6 +13,7 @@
 #include "draw/draw_layer.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
+#include "image_files/image_file_loader.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ void InitModules() {
   // window driver and must be selected after it.
   InitDisplayLayer();
   InitDrawLayer();
+  AddImageFileLoaders();
 }
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {

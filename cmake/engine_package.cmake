@@ -22,6 +22,7 @@ set_target_properties(climber_host PROPERTIES EXPORT_NAME host)
 set_target_properties(climber_host_virtual PROPERTIES EXPORT_NAME host_virtual)
 set_target_properties(climber_display PROPERTIES EXPORT_NAME display)
 set_target_properties(climber_draw PROPERTIES EXPORT_NAME draw)
+set_target_properties(climber_image_files PROPERTIES EXPORT_NAME image_files)
 set_target_properties(climber_app PROPERTIES EXPORT_NAME app)
 
 # The headers name each other from the engine's root ("display/graphics.h"):
@@ -37,7 +38,7 @@ elseif(CLIMBER_SANITIZE_THREAD)
   target_link_options(climber_base INTERFACE $<INSTALL_INTERFACE:-fsanitize=thread>)
 endif()
 
-install(TARGETS climber_engine climber_testing climber_app climber_draw climber_display
+install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_draw climber_display
                 climber_host_virtual climber_host climber_io climber_base
         EXPORT ClimberEngineTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
@@ -53,7 +54,8 @@ set(ENGINE_PUBLIC_HEADERS
   io/bank.h io/file_stream.h io/files.h io/io_error.h io/stream.h
   display/app_values.h display/clock.h display/events.h display/graphics.h display/hooks.h
   display/polled_input.h display/system.h display/timer.h
-  draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/transform.h
+  draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/pixmap_loader.h
+  draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
   host/host.h host/virtual/virtual_host.h
   testing/scripted_run.h)
 foreach(header ${ENGINE_PUBLIC_HEADERS})

@@ -12,6 +12,7 @@
 #include "draw/gles2/gles2_flat2d_driver.h"
 #include "draw/gles2/gles2_image_frame.h"
 #include "draw/image.h"
+#include "draw/pixmap_loader.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,7 @@ void ResetDrawLayerForTests() {
   ResetDrawForTests();
   ResetImagesForTests();
   ResetFontsForTests();
+  ResetPixmapLoadersForTests();
   ResetGLFlat2DDriverForTests();
   ResetGLImageFramesForTests();
   ResetGLES2Flat2DDriverForTests();

@@ -9,6 +9,7 @@
 #include "base/math.h"
 #include "display/graphics.h"
 #include "draw/flat2d.h"
+#include "draw/pixmap_loader.h"
 
 namespace engine {
 namespace {
@@ -92,8 +93,7 @@ ImageRef TImage::Create(int width, int height, int frames, int flags, int mask_r
 }
 
 ImageRef TImage::Load(const ObjectRef& source, int flags, int mask_r, int mask_g, int mask_b) {
-  // Only pixmaps: this build has no image-file readers.
-  auto p = std::dynamic_pointer_cast<TPixmap>(source);
+  auto p = LoadPixmap(source);
   if (!p) return nullptr;
   auto image = Create(p->width, p->height, 1, flags, mask_r, mask_g, mask_b);
   image->SetPixmap(0, p);
@@ -102,7 +102,8 @@ ImageRef TImage::Load(const ObjectRef& source, int flags, int mask_r, int mask_g
 
 ImageRef TImage::LoadAnim(const ObjectRef& source, int cellWidth, int cellHeight, int first,
                           int count, int flags, int mask_r, int mask_g, int mask_b) {
-  auto p = std::dynamic_pointer_cast<TPixmap>(source);
+  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return nullptr;
+  auto p = LoadPixmap(source);
   if (!p || cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return nullptr;
   const long long across = p->width / cellWidth;
   const long long cells = across * (p->height / cellHeight);
@@ -135,6 +136,25 @@ ImageRef LoadImage(const ObjectRef& source, int flags) {
       TImage::Load(source, ResolveFlags(flags), Images().maskR, Images().maskG, Images().maskB);
   if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;
+}
+
+ImageRef LoadImage(const char* path, int flags) {
+  auto pixmap = LoadPixmap(path);
+  return pixmap ? LoadImage(ObjectRef(pixmap), flags) : nullptr;
+}
+
+ImageRef LoadImage(const std::string& path, int flags) { return LoadImage(path.c_str(), flags); }
+
+ImageRef LoadAnimImage(const char* path, int cellWidth, int cellHeight, int first, int count,
+                       int flags) {
+  auto pixmap = LoadPixmap(path);
+  return pixmap ? LoadAnimImage(ObjectRef(pixmap), cellWidth, cellHeight, first, count, flags)
+                : nullptr;
+}
+
+ImageRef LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+                       int flags) {
+  return LoadAnimImage(path.c_str(), cellWidth, cellHeight, first, count, flags);
 }
 
 ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first, int count,

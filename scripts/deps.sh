@@ -14,10 +14,11 @@ source scripts/steps.sh
 #   libgles-dev     <GLES2/gl2.h> for the OpenGL ES 2.0 drawing driver
 #   libegl-mesa0    OpenGL without a window system (the headless demo, offscreen tests)
 #   libdecor-0-plugin-1-cairo  the title bar of a window under Wayland
+#   libstb-dev      the image file decoders, compiled into every build (web and Windows too)
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
-               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo)
+               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo libstb-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick libx11-dev libxtst-dev dpkg-dev file binutils procps
+               imagemagick netpbm libx11-dev libxtst-dev dpkg-dev file binutils procps
                # The layout check (tests/style); Debian 12's is version 14.
                clang-format
                # A Wayland compositor for the game as a Wayland client, and
@@ -28,7 +29,7 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                # The web page, built and played in headless Chromium (web/web_test.sh).
                emscripten chromium nodejs)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
-web_packages=(cmake make emscripten python3)
+web_packages=(cmake make emscripten python3 libstb-dev)
 # npm comes with Debian's nodejs as a package of its own; a machine whose
 # Node.js comes from elsewhere has its npm already (and Debian's would clash).
 command -v npm >/dev/null || test_packages+=(npm)

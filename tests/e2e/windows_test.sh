@@ -3,7 +3,8 @@
 # preset, mingw-w64) into a folder beside the Linux build and runs it under
 # Wine in a private Xvfb, with a fresh Wine prefix used for every check of
 # this run:
-#   - the unit tests that need no OpenGL, built for Windows, pass, and so do
+#   - the unit tests that need no OpenGL, built for Windows, pass (the image
+#     loader's on the corpus of tests/images/make_corpus.sh), and so do
 #     the Windows host's own tests (tests/win32, real Win32 calls);
 #   - win_probe: exact key codes (sided shift, control and alt sent by X key
 #     code), auto-repeat as KeyRepeat, the close request as AppTerminate with
@@ -69,6 +70,11 @@ timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_D
 progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 
 # --- unit tests and the Windows host's tests ----------------------------------
+# The image loader tests decode the corpus made here, on the Linux side: the
+# same files give the same pixels in both builds.
+bash "$source_dir/tests/images/make_corpus.sh" "$work/image-corpus" >"$work/image-corpus.out" 2>&1 ||
+  fail "making the image corpus"
+export CLIMBER_IMAGE_CORPUS="Z:$work/image-corpus"
 passed=0
 for test_exe in "$win_build"/tests/*_test.exe; do
   name=$(basename "$test_exe" .exe)
