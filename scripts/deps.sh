@@ -18,7 +18,7 @@ source scripts/steps.sh
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
                libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo libstb-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick netpbm libx11-dev libxtst-dev dpkg-dev file binutils procps
+               imagemagick netpbm libjpeg62-turbo-dev libx11-dev libxtst-dev dpkg-dev file binutils procps
                # The layout check (tests/style); Debian 12's is version 14.
                clang-format
                # A Wayland compositor for the game as a Wayland client, and

@@ -4,7 +4,8 @@
 # Wine in a private Xvfb, with a fresh Wine prefix used for every check of
 # this run:
 #   - the unit tests that need no OpenGL, built for Windows, pass (the image
-#     loader's on the corpus of tests/images/make_corpus.sh), and so do
+#     loader's decode the corpus of tests/images/make_corpus.sh to the Linux
+#     build's pixels), and so do
 #     the Windows host's own tests (tests/win32, real Win32 calls);
 #   - win_probe: exact key codes (sided shift, control and alt sent by X key
 #     code), auto-repeat as KeyRepeat, the close request as AppTerminate with
@@ -72,8 +73,14 @@ progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 # --- unit tests and the Windows host's tests ----------------------------------
 # The image loader tests decode the corpus made here, on the Linux side: the
 # same files give the same pixels in both builds.
+# The Linux build decodes it first and leaves a digest of each picture there,
+# which the Windows build's pixels must match (JPEG's too, exactly).
 bash "$source_dir/tests/images/make_corpus.sh" "$work/image-corpus" >"$work/image-corpus.out" 2>&1 ||
   fail "making the image corpus"
+CLIMBER_IMAGE_CORPUS=$work/image-corpus "$build/tests/image_files_test" \
+  --gtest_filter='*EveryVariant*' >"$work/image-corpus-linux.out" 2>&1 ||
+  fail "the Linux build's image loader on the corpus"
+ls "$work"/image-corpus/*.digest >/dev/null || fail "no digests of the corpus"
 export CLIMBER_IMAGE_CORPUS="Z:$work/image-corpus"
 passed=0
 for test_exe in "$win_build"/tests/*_test.exe; do

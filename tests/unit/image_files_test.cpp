@@ -72,6 +72,17 @@ std::vector<CorpusFile> CorpusFiles() {
   return files;
 }
 
+// FNV-1a of the pixels, row by row (not the padding between rows), in hex.
+std::string Digest(TPixmap& p) {
+  uint64_t h = 0xcbf29ce484222325u;
+  const size_t row = size_t(p.width) * size_t(BytesPerPixel[p.format]);
+  for (int y = 0; y < p.height; ++y)
+    for (size_t i = 0; i < row; ++i) h = (h ^ p.PixelPtr(0, y)[i]) * 0x100000001b3u;
+  std::ostringstream text;
+  text << std::hex << h;
+  return text.str();
+}
+
 class ImageFiles : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -125,6 +136,17 @@ TEST_F(ImageFiles, EveryVariantDecodesToThePixelsImageMagickReads) {
         }
       }
     EXPECT_EQ(wrong, 0) << "largest difference " << worst << "; first at " << first;
+
+    // Every build gives the same pixels, JPEG's too: the first build to
+    // decode the corpus leaves a digest of each picture beside it, and the
+    // others (the Windows build under Wine) must match it.
+    const std::string digestPath = At(f.name + ".digest"), digest = Digest(*p);
+    std::string before;
+    if (std::ifstream(digestPath) >> before) {
+      EXPECT_EQ(digest, before) << "another build decoded this file to other pixels";
+    } else {
+      std::ofstream(digestPath) << digest;
+    }
   }
 }
 
