@@ -104,7 +104,7 @@ ImageRef TImage::LoadAnim(const ObjectRef& source, int cellWidth, int cellHeight
                           int count, int flags, int mask_r, int mask_g, int mask_b) {
   if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return nullptr;
   auto p = LoadPixmap(source);
-  if (!p || cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return nullptr;
+  if (!p) return nullptr;
   const long long across = p->width / cellWidth;
   const long long cells = across * (p->height / cellHeight);
   if (cells < static_cast<long long>(first) + count) return nullptr;
