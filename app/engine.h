@@ -41,6 +41,7 @@
 #include "draw/image.h"
 #include "draw/pixmap.h"
 #include "draw/pixmap_loader.h"
+#include "font_files/font_file_loader.h"
 #include "image_files/image_file_loader.h"
 #include "image_files/image_limits.h"
 #include "io/bank.h"

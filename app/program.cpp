@@ -11,6 +11,7 @@
 #include "display/app_values.h"
 #include "display/display_layer.h"
 #include "draw/draw_layer.h"
+#include "font_files/font_file_loader.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
 #include "image_files/image_file_loader.h"
@@ -47,6 +48,7 @@ void InitModules() {
   InitDisplayLayer();
   InitDrawLayer();
   AddImageFileLoaders();
+  AddFontFileLoaders();
 }
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {

@@ -4,7 +4,11 @@
 #include "draw/font.h"
 
 #include "base/math.h"
+#include "base/unicode.h"
 #include "draw/flat2d.h"
+#include "io/bank.h"
+#include "io/file_stream.h"
+#include "io/io_error.h"
 
 namespace engine {
 namespace {
@@ -20,7 +24,48 @@ FontModule& Fonts() {
 
 constexpr int kBuiltinFirst = 32, kBuiltinGlyphs = 96, kCellWidth = 8, kCellHeight = 16;
 
+// The first reason a loader gave during the load under way on this thread.
+thread_local std::string firstLoadFailure;
+
+// Calls `each(glyph index)` for the characters of `text` that have a glyph,
+// in order, with the kerning between each and the one before it. Characters
+// beyond U+FFFF come as surrogate pairs; a character without a glyph takes
+// no space and ends the kerning pair.
+template <typename Each>
+void ForEachGlyph(TImageFont& font, std::u16string_view text, Each each) {
+  int previous = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    const int n = font.CharToGlyph(c);
+    if (n < 0) {
+      previous = -1;
+      continue;
+    }
+    each(n, previous >= 0 ? font.Kerning(previous, n) : 0.0f);
+    previous = n;
+  }
+}
+
+ImageFontRef LoadFromSource(const ObjectRef& source, std::string_view name, int size, int style) {
+  firstLoadFailure.clear();
+  if (auto font = TImageFont::Load(source, size, style)) {
+    ClearIOError();
+    return font;
+  }
+  NoteIOError(
+      "load", name,
+      firstLoadFailure.empty() ? "not a font in a format the loaders read" : firstLoadFailure);
+  return nullptr;
+}
+
 }  // namespace
+
+void NoteFontLoadFailure(std::string_view why) {
+  if (firstLoadFailure.empty()) firstLoadFailure = why;
+}
 
 void AddFontLoader(const std::shared_ptr<TFontLoader>& loader) {
   if (!loader) return;
@@ -72,14 +117,18 @@ std::shared_ptr<TImageGlyph> TImageFont::LoadGlyph(int index) {
   return slot;
 }
 
+float TImageFont::Kerning(int leftGlyph, int rightGlyph) {
+  return _src_font ? _src_font->Kerning(leftGlyph, rightGlyph) : 0.0f;
+}
+
 int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float iy, float jx,
                      float jy) {
   const Transform2D t{ix, iy, jx, jy};
-  for (const char16_t c : text) {
-    const int n = CharToGlyph(c);
-    if (n < 0) continue;  // no glyph: nothing drawn, no space taken
+  ForEachGlyph(*this, text, [&](int n, float kerning) {
+    x += kerning * ix;
+    y += kerning * jx;
     auto g = LoadGlyph(n);
-    if (!g) continue;
+    if (!g) return;
     if (g->_image) {
       if (ImageFrameRef f = g->_image->Frame(0)) {
         const auto w = static_cast<float>(g->_image->width);
@@ -90,7 +139,7 @@ int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float
     }
     x += g->_advance * ix;
     y += g->_advance * jx;
-  }
+  });
   return 0;
 }
 
@@ -150,13 +199,16 @@ int TextWidth(std::u16string_view text) {
   if (!s || !s->image_font) return 0;
   TImageFont& font = *s->image_font;
   int width = 0;
-  for (const char16_t c : text) {
-    const int n = font.CharToGlyph(c);
-    if (n < 0) continue;
-    if (auto g = font.LoadGlyph(n)) width = FloatToInt(static_cast<float>(width) + g->Advance());
-  }
+  ForEachGlyph(font, text, [&](int n, float kerning) {
+    if (auto g = font.LoadGlyph(n))
+      width = FloatToInt(static_cast<float>(width) + kerning + g->Advance());
+  });
   return width;
 }
+
+int DrawText(std::string_view utf8, float x, float y) { return DrawText(Utf16OfUtf8(utf8), x, y); }
+
+int TextWidth(std::string_view utf8) { return TextWidth(Utf16OfUtf8(utf8)); }
 
 int TextHeight() {
   TFlat2DGraphics* s = ActiveDrawState();
@@ -176,7 +228,30 @@ ImageFontRef GetImageFont() {
 }
 
 ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style) {
-  return TImageFont::Load(source, size, style);
+  // Every source goes to the loaders, even none: a game's own loader may
+  // make a font of its own from nothing.
+  const bool stream = std::dynamic_pointer_cast<TStream>(source) != nullptr;
+  const bool bank = std::dynamic_pointer_cast<TBank>(source) != nullptr;
+  return LoadFromSource(source,
+                        !source  ? "<no source>"
+                        : stream ? "<stream>"
+                        : bank   ? "<bank>"
+                                 : "<object>",
+                        size, style);
+}
+
+ImageFontRef LoadImageFont(const std::string& path, int size, int style) {
+  auto stream = ReadFile(path);
+  if (!stream) return nullptr;  // ReadFile noted why
+  return LoadFromSource(stream, path, size, style);
+}
+
+ImageFontRef LoadImageFont(const char* path, int size, int style) {
+  if (!path) {
+    NoteIOError("load", "", "no path");
+    return nullptr;
+  }
+  return LoadImageFont(std::string(path), size, style);
 }
 
 }  // namespace engine

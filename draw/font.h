@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,15 +27,26 @@ public:
   virtual int CountGlyphs() = 0;
   virtual int CharToGlyph(int c) = 0;
   virtual std::shared_ptr<TGlyph> LoadGlyph(int index) = 0;
+  // How much closer (negative) or further apart the pen puts the right glyph
+  // after the left one, in pixels: the font's kerning pairs; 0 by default.
+  virtual float Kerning(int /*leftGlyph*/, int /*rightGlyph*/) { return 0; }
 };
 
 class TFontLoader : public TObject {
 public:
   std::shared_ptr<TFontLoader> _succ;
+  // The font in the source (a stream from its position, or a bank) at `size`
+  // pixels. Null when the bytes are not in a format this loader reads, or when
+  // they are but cannot be loaded: then the loader says why with
+  // NoteFontLoadFailure.
   virtual std::shared_ptr<TFont> LoadFont(const ObjectRef& source, int size, int style) = 0;
 };
 // Puts a loader at the head of the chain.
 void AddFontLoader(const std::shared_ptr<TFontLoader>& loader);
+// For loaders: why a font in a format the loader reads cannot be loaded, in
+// a few words ("size 0 is not a size a font is drawn at"). When no loader
+// gives a font, the first reason noted is the one LastIOError() tells.
+void NoteFontLoadFailure(std::string_view why);
 
 class TImageGlyph : public TObject {
 public:
@@ -61,6 +73,9 @@ public:
   virtual int CountGlyphs();
   virtual int CharToGlyph(int c);
   virtual std::shared_ptr<TImageGlyph> LoadGlyph(int index);
+  // The source font's kerning; 0 for the built-in font.
+  virtual float Kerning(int leftGlyph, int rightGlyph);
+  // Characters beyond U+FFFF come as surrogate pairs.
   virtual int Draw(std::u16string_view text, float x, float y, float ix, float iy, float jx,
                    float jy);
   static ImageFontRef Load(const ObjectRef& source, int size, int style);
@@ -70,13 +85,22 @@ public:
 // The built-in font bitmap: 16 rows of 96 bytes (bit k = column k).
 extern const std::array<unsigned char, 1536> BuiltinFontBitmap;
 
-// Front end (acts on the current drawing state; nothing without one).
+// Front end (acts on the current drawing state; nothing without one). Text
+// comes as UTF-16 or as UTF-8: DrawText("Score: 10", x, y).
 int DrawText(std::u16string_view text, float x, float y);
+int DrawText(std::string_view utf8, float x, float y);
 int TextWidth(std::u16string_view text);
+int TextWidth(std::string_view utf8);
 int TextHeight();
 int SetImageFont(const ImageFontRef& font);
 ImageFontRef GetImageFont();
+// A font from a source (a stream or a bank) or from a font file, drawn at
+// `size` pixels to the em; style bit 4 (16) draws its glyphs filtered and
+// mipmapped (smooth when scaled). Null when no loader reads it, and
+// LastIOError() says why in one line.
 ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style);
+ImageFontRef LoadImageFont(const char* path, int size, int style);
+ImageFontRef LoadImageFont(const std::string& path, int size, int style);
 
 // Empties the font-loader chain (tests).
 void ResetFontsForTests();

@@ -15,8 +15,9 @@ source scripts/steps.sh
 #   libegl-mesa0    OpenGL without a window system (the headless demo, offscreen tests)
 #   libdecor-0-plugin-1-cairo  the title bar of a window under Wayland
 #   libstb-dev      the image file decoders, compiled into every build (web and Windows too)
+#   libfreetype-dev the font renderer (the web and Windows builds compile its Debian source)
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
-               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo libstb-dev)
+               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo libstb-dev libfreetype-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                imagemagick netpbm libjpeg62-turbo-dev libx11-dev libxtst-dev dpkg-dev file binutils procps
                # The layout check (tests/style); Debian 12's is version 14.
@@ -27,9 +28,11 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                # The Windows build, cross-compiled and run under Wine (e2e/windows_test.sh).
                g++-mingw-w64-x86-64-posix googletest wine wine64
                # The web page, built and played in headless Chromium (web/web_test.sh).
-               emscripten chromium nodejs)
+               emscripten chromium nodejs
+               # A free font the font tests draw (DejaVu Sans).
+               fonts-dejavu-core)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
-web_packages=(cmake make emscripten python3 libstb-dev)
+web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
 # npm comes with Debian's nodejs as a package of its own; a machine whose
 # Node.js comes from elsewhere has its npm already (and Debian's would clash).
 command -v npm >/dev/null || test_packages+=(npm)

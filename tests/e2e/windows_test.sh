@@ -82,6 +82,8 @@ CLIMBER_IMAGE_CORPUS=$work/image-corpus "$build/tests/image_files_test" \
   fail "the Linux build's image loader on the corpus"
 ls "$work"/image-corpus/*.digest >/dev/null || fail "no digests of the corpus"
 export CLIMBER_IMAGE_CORPUS="Z:$work/image-corpus"
+# The font the font tests draw, by its Windows name.
+export CLIMBER_TEST_FONT="Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 passed=0
 for test_exe in "$win_build"/tests/*_test.exe; do
   name=$(basename "$test_exe" .exe)

@@ -7,6 +7,7 @@
 #   game                  the game, over the engine's program layer and below
 #   app                   start-up and shutdown of the layers below
 #   image_files           image file loaders, making pixmaps (draw) from streams (io)
+#   font_files            font file loaders, making fonts (draw) from streams (io)
 #   draw                  drawing, over the display (and files, through io)
 #   display               display, input and timing, over the host seam
 #   host                  the platform seam and the platforms behind it
@@ -27,12 +28,13 @@ shopt -s extglob
 root=${1:?usage: check_includes.sh <source root>}
 
 declare -A may_include=(
-  [tests]="tests testing tools app game image_files draw display host io base"
-  [tools]="tools testing app game image_files draw display host io base"
-  [testing]="testing app image_files draw display host io base"
+  [tests]="tests testing tools app game font_files image_files draw display host io base"
+  [tools]="tools testing app game font_files image_files draw display host io base"
+  [testing]="testing app font_files image_files draw display host io base"
   [game]="game app draw display io base"
-  [app]="app image_files draw display host io base"
+  [app]="app font_files image_files draw display host io base"
   [image_files]="image_files draw io base"
+  [font_files]="font_files draw io base"
   [draw]="draw display io base"
   [display]="display host base"
   [host]="host base"

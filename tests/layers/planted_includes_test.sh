@@ -13,7 +13,7 @@ copy_tree() {
   mkdir -p "$work/tree"
   # Sources only: not the web tests' npm packages, which their test may be
   # installing meanwhile.
-  (cd "$root" && tar -cf - --exclude=node_modules app base display draw game host image_files io testing tools tests) |
+  (cd "$root" && tar -cf - --exclude=node_modules app base display draw font_files game host image_files io testing tools tests) |
     tar -xf - -C "$work/tree"
 }
 
@@ -31,6 +31,7 @@ plants=(
   'base/error.h|#include "host/host.h"|base/ may not include host/'
   'io/stream.cpp|#include "display/clock.h"|io/ may not include display/'
   'image_files/png_chunks.cpp|#include "display/clock.h"|image_files/ may not include display/'
+  'font_files/freetype_font.cpp|#include "image_files/image_limits.h"|font_files/ may not include image_files/'
   'draw/flat2d.cpp|#include "app/program.h"|draw/ may not include app/'
   'game/climber.cpp|#include "host/host.h"|game/ may not include host/'
   'tools/replay.cpp|#include "tests/game/game_run.h"|tools/ may not include tests/'

@@ -487,20 +487,20 @@ private:
 };
 
 TEST_F(FrontEnd, LoadedFontsComeFromTheLoaderChainAndMakeGlyphsOnDemand) {
-  EXPECT_FALSE(LoadImageFont(nullptr, 12, 0));  // no loaders
+  EXPECT_FALSE(LoadImageFont(ObjectRef(), 12, 0));  // no loaders
 
   auto answering = std::make_shared<FakeLoader>(true);
   auto refusing = std::make_shared<FakeLoader>(false);
   AddFontLoader(answering);
   AddFontLoader(refusing);  // newest first
   AddFontLoader(refusing);  // already linked: no loop
-  auto font = LoadImageFont(nullptr, 12, 16);
+  auto font = LoadImageFont(ObjectRef(), 12, 16);
   ASSERT_TRUE(font);
   EXPECT_EQ(refusing->asked, 1);
   EXPECT_EQ(answering->asked, 1);
   EXPECT_EQ(font->CountGlyphs(), 3);
   EXPECT_EQ(font->_imageFlags, ImageFlagFilter | ImageFlagMipmap);
-  EXPECT_EQ(LoadImageFont(nullptr, 12, 0)->_imageFlags, 0);
+  EXPECT_EQ(LoadImageFont(ObjectRef(), 12, 0)->_imageFlags, 0);
 
   SetImageFont(font);
   EXPECT_EQ(GetImageFont(), font);
