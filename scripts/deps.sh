@@ -4,6 +4,7 @@
 #   scripts/deps.sh play   what building and running the game needs
 #   scripts/deps.sh web    what building the web page and serving it needs
 #   scripts/deps.sh test   what building and running every test needs
+#   scripts/deps.sh fuzz   what fuzzing the file loaders needs (scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
@@ -33,6 +34,10 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                fonts-dejavu-core)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
 web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, the image corpus's
+# makers, and fonttools to cut seed fonts down.
+fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm fonts-dejavu-core
+               fonttools dpkg-dev)
 # npm comes with Debian's nodejs as a package of its own; a machine whose
 # Node.js comes from elsewhere has its npm already (and Debian's would clash).
 command -v npm >/dev/null || test_packages+=(npm)
@@ -41,7 +46,8 @@ case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz_packages[@]}") ;;
+  *) echo "usage: $0 play|web|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Fuzzes the readers of outside bytes with libFuzzer: builds the "fuzz"
+# preset (clang-14 with AddressSanitizer and UndefinedBehaviorSanitizer,
+# FreeType compiled from its Debian source so that it is instrumented too),
+# makes the seed corpora (the image corpus of the loader tests; DejaVu fonts,
+# whole and cut down to a few glyphs), and runs each target for the given
+# number of seconds, as many at a time as there are cores (FUZZ_JOBS=n: n). Inputs that crash are copied to
+# tests/fuzz/findings/<target>/, where the tests replay them from then on.
+#   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
+# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font (all unless told).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font)
+
+bash scripts/deps.sh fuzz
+cmake --preset fuzz >build-fuzz-configure.log 2>&1 || { cat build-fuzz-configure.log; exit 1; }
+rm -f build-fuzz-configure.log
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+work=build/fuzz/run
+rm -rf "$work" && mkdir -p "$work/images"
+bash tests/images/make_corpus.sh "$work/images" >/dev/null
+seeds() {  # the seed files of a target
+  case $1 in
+    fuzz_png) ls "$work"/images/*.png ;;
+    fuzz_jpeg) ls "$work"/images/*.jpg ;;
+    fuzz_bmp) ls "$work"/images/*.bmp ;;
+    fuzz_tga) ls "$work"/images/*.tga ;;
+    fuzz_font)
+      # Small fonts mutate fast: a few glyphs each, with their kerning.
+      for font in DejaVuSans DejaVuSansMono DejaVuSerif-Italic; do
+        pyftsubset "/usr/share/fonts/truetype/dejavu/$font.ttf" --text="AVTog \u00e9\u20ac" \
+          --layout-features='*' --output-file="$work/$font-subset.ttf" >/dev/null 2>&1
+        echo "$work/$font-subset.ttf"
+      done
+      ls /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ;;
+  esac
+}
+
+fuzz() {
+  local target=$1 corpus=$work/corpus/$1 findings=tests/fuzz/findings/$1
+  mkdir -p "$corpus" "$work/artifacts/$target"
+  seeds "$target" | xargs -I{} cp {} "$corpus/"
+  "build/fuzz/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" >"$work/$target.log" 2>&1 || true
+  local runs cov
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
+  cov=$(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -n 1)
+  local found=("$work/artifacts/$target"/*)
+  if [[ -e ${found[0]} ]]; then
+    mkdir -p "$findings" && cp "${found[@]}" "$findings/"
+    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}; FOUND ${#found[@]}: see $work/$target.log"
+  else
+    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}, $(ls "$corpus" | wc -l) inputs in the corpus; nothing found"
+  fi
+}
+
+# As many at a time as there are cores, unless FUZZ_JOBS says fewer.
+jobs=${FUZZ_JOBS:-$(nproc)}
+for ((i = 0; i < ${#targets[@]}; i += jobs)); do
+  for ((j = i; j < i + jobs && j < ${#targets[@]}; ++j)); do
+    fuzz "${targets[j]}" &
+  done
+  wait
+done
