@@ -31,7 +31,8 @@ public:
   // False when the runs end before the end-of-image mark.
   bool Run(const uint8_t* in, size_t size) {
     size_t pos = 0;
-    while (size - pos >= 2) {
+    // A literal's padding byte may lie past the last byte: pos may pass size.
+    while (pos + 2 <= size) {
       const unsigned count = in[pos], value = in[pos + 1];
       pos += 2;
       if (count > 0) {  // a run of one value (two alternating ones in 4 bits)

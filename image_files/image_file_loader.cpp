@@ -6,6 +6,7 @@
 
 #include "image_files/bmp_rle.h"
 #include "image_files/image_limits.h"
+#include "image_files/jpeg_segments.h"
 #include "image_files/png_chunks.h"
 #include "image_files/stb_decoder.h"
 
@@ -74,6 +75,7 @@ bool WithinLimits(const stb::Header& h, std::string& reason) {
 PixmapRef Decode(Format format, const uint8_t* data, size_t size, std::string& reason) {
   std::vector<uint8_t> plainBmp;
   if (format == Format::PNG && !CheckPngChunks(data, size, reason)) return nullptr;
+  if (format == Format::JPEG && !CheckJpegSegments(data, size, reason)) return nullptr;
   if (format == Format::BMP && IsRunLengthBmp(data, size)) {
     if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
     data = plainBmp.data(), size = plainBmp.size();

@@ -265,6 +265,10 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     b[where] = to ? to : b[where] ^ 0x20;
     return b;
   };
+  auto fill = [](Bytes b, size_t where, size_t count, uint8_t to) {
+    std::fill_n(b.begin() + static_cast<ptrdiff_t>(where), count, to);
+    return b;
+  };
   auto little = [](Bytes b, size_t where, uint32_t v, int size) {
     for (int i = 0; i < size; ++i) b[where + i] = uint8_t(v >> (8 * i));
     return b;
@@ -288,6 +292,9 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
       {"a PNG bomb", bomb, "(PNG: needs more memory than an image of its size may take)"},
       {"a JPEG cut short", cut(jpeg, jpeg.size() * 2 / 3), "(JPEG: the file ends early)"},
       {"a JPEG with a broken marker", flip(jpeg, at(jpeg, {0xff, 0xdb}) + 1, 0x02), "(JPEG: "},
+      // The decoder would write the codes past the end of its table.
+      {"a JPEG Huffman table of 16 x 255 codes", fill(jpeg, at(jpeg, {0xff, 0xc4}) + 5, 16, 0xff),
+       "(JPEG: a Huffman table of 4080 codes (256 at most))"},
       {"a BMP cut short", cut(bmp, bmp.size() - 40), "(BMP: the file ends early)"},
       {"a BMP of 0 x 23", little(bmp, 18, 0, 4), "(BMP: "},
       {"a BMP of 30000 x 30000", little(little(bmp, 18, 30000, 4), 22, 30000, 4), "(BMP: "},
