@@ -23,14 +23,14 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}" >/dev/null
 work=build/fuzz/run
 rm -rf "$work" && mkdir -p "$work/images"
 bash tests/images/make_corpus.sh "$work/images" >/dev/null
-seeds() {  # the seed files of a target
+seeds() {  # the seed files of a target: small ones, which mutate fast
   case $1 in
-    fuzz_png) ls "$work"/images/*.png ;;
-    fuzz_jpeg) ls "$work"/images/*.jpg ;;
-    fuzz_bmp) ls "$work"/images/*.bmp ;;
-    fuzz_tga) ls "$work"/images/*.tga ;;
+    fuzz_png) find "$work/images" -name '*.png' -size -64k ! -name 'bomb.png' ;;  # 6000 x 6000
+    fuzz_jpeg) find "$work/images" -name '*.jpg' -size -64k ;;
+    fuzz_bmp) find "$work/images" -name '*.bmp' -size -64k ;;
+    fuzz_tga) find "$work/images" -name '*.tga' -size -64k ;;
     fuzz_font)
-      # Small fonts mutate fast: a few glyphs each, with their kerning.
+      # A few glyphs each, with their kerning; and one whole font.
       for font in DejaVuSans DejaVuSansMono DejaVuSerif-Italic; do
         pyftsubset "/usr/share/fonts/truetype/dejavu/$font.ttf" --text="AVTog \u00e9\u20ac" \
           --layout-features='*' --output-file="$work/$font-subset.ttf" >/dev/null 2>&1

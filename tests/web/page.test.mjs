@@ -322,6 +322,38 @@ describe('the page', () => {
     await page.close();
   });
 
+  // The engine's own page for its files (tests/web/files_probe.cpp), built
+  // beside the game's: it prints what it found, a line each.
+  test('a page reads the files packaged with it and writes files that last until it closes', async () => {
+    const probeLines = async () => {
+      const page = await browser.newPage();
+      openPages.push(page);
+      const lines = [];
+      page.on('console', (m) => {
+        if (m.type() === 'error') problems.push(`files probe console: ${m.text()}`);
+        else if (m.text().startsWith('files probe: ')) lines.push(m.text().slice(13));
+      });
+      page.on('pageerror', (e) => problems.push(`files probe page error: ${e.message}`));
+      await page.goto(`${base}tests/files_probe.html`);
+      const end = Date.now() + 30000;
+      while (!lines.includes('end') && Date.now() < end) await sleep(50);
+      await page.close();
+      return lines;
+    };
+    const first = await probeLines();
+    assert.deepEqual(first, [
+      'data: DejaVuSans.ttf LICENSE-DejaVuSans.txt ball.png sky.jpg',
+      'ball.png: 128 x 32',
+      'DejaVuSans.ttf: height 37',
+      'scores.txt before: no',
+      'scores.txt: 1200 Ada',
+      'end',
+    ]);
+    // A new visit starts from the packaged files alone.
+    const again = await probeLines();
+    assert.ok(again.includes('scores.txt before: no'), `the written file is gone (${again})`);
+  });
+
   test('leaves nothing in the console', () => {
     assert.deepEqual(problems, []);
   });
