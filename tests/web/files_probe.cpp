@@ -1,5 +1,5 @@
 // The files of a web page: run in the page, it reads the folder packaged
-// with it (examples/files/data, as "data/" in the program's folder) through
+// with it (examples/assets/data, as "data/" in the program's folder) through
 // the engine's loaders, writes a file and reads it back, and prints what it
 // found, a line each, ending with "files probe: end". page.test.mjs reads
 // the lines from the console.

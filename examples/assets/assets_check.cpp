@@ -1,4 +1,4 @@
-// files' check: runs FilesMain on the virtual host, from the build folder
+// assets' check: runs AssetsMain on the virtual host, from the build folder
 // where data/ is, with Escape at 0.5 s, and checks that it read its three
 // files (it ends with exit code 0 only then) and drew them: the JPEG's
 // gradient behind, the ball's frames from the PNG in turn, and the title in
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files.h"
+#include "assets.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int failures = 0;
 
 void Check(bool ok, const std::string& what) {
   if (ok) return;
-  std::fprintf(stderr, "files check failed: %s\n", what.c_str());
+  std::fprintf(stderr, "assets check failed: %s\n", what.c_str());
   ++failures;
 }
 
@@ -64,7 +64,7 @@ int main() {
     }
     return true;
   };
-  const engine::testing::RunResult result = engine::testing::RunScripted(run, FilesMain);
+  const engine::testing::RunResult result = engine::testing::RunScripted(run, AssetsMain);
 
   Check(result.how == engine::testing::RunEnd::ProgramEnded, "the program did not end on its own");
   Check(result.exitCode == 0, "the exit code is not 0: a file could not be read");
@@ -78,6 +78,6 @@ int main() {
   Check(std::abs((titleLeft + titleRight) - 640) <= 8,
         "the title is not centred: " + std::to_string(titleLeft) + " to " +
             std::to_string(titleRight));
-  if (failures == 0) std::printf("files check: %lld presents, passed\n", result.presents);
+  if (failures == 0) std::printf("assets check: %lld presents, passed\n", result.presents);
   return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
-// files: draws a JPEG backdrop, a ball animated from the four 32x32 frames of
+// assets: draws a JPEG backdrop, a ball animated from the four 32x32 frames of
 // a PNG sprite sheet, and a title in a TrueType font, every frame at 60
 // frames a second; the arrow keys move the ball, Escape ends. A file that
 // cannot be read ends the program with LastIOError()'s line.
-#include "files.h"
+#include "assets.h"
 
 #include <climber/engine.h>
 
@@ -12,14 +12,14 @@ constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
 
 }  // namespace
 
-void FilesMain() {
+void AssetsMain() {
   if (!engine::OpenGraphics(640, 480, 0, 60, 0)) {
-    throw engine::RuntimeError("files: no window: " + engine::LastGraphicsError());
+    throw engine::RuntimeError("assets: no window: " + engine::LastGraphicsError());
   }
   const engine::ImageRef sky = engine::LoadImage("data/sky.jpg", 0);
   const engine::ImageRef ball = engine::LoadAnimImage("data/ball.png", 32, 32, 0, 4, 0);
   const engine::ImageFontRef title = engine::LoadImageFont("data/DejaVuSans.ttf", 32, 0);
-  if (!sky || !ball || !title) throw engine::RuntimeError("files: " + engine::LastIOError());
+  if (!sky || !ball || !title) throw engine::RuntimeError("assets: " + engine::LastIOError());
 
   float x = 304, y = 300;
   for (long frame = 0; engine::KeyHitCount(kEscape) == 0 && engine::AppTerminateRequested() == 0;

@@ -1,0 +1,4 @@
+// assets' main function, run by the program (main.cpp) and by its check.
+#pragma once
+
+void AssetsMain();

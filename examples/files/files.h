@@ -1,4 +1,0 @@
-// files' main function, run by the program (main.cpp) and by its check.
-#pragma once
-
-void FilesMain();

@@ -1,7 +1,0 @@
-// The program: the engine starts (in the program's folder, where data/
-// is), runs FilesMain and ends with its exit code.
-#include <climber/engine.h>
-
-#include "files.h"
-
-int main(int argc, char** argv) { return engine::RunProgram(argc, argv, FilesMain); }
