@@ -1,22 +1,27 @@
 #include "image_files/jpeg_segments.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace engine {
 namespace {
 
-// The tables of one DHT segment's payload: each a class-and-slot byte, 16
-// counts of codes by length, and the codes' values.
-bool CheckHuffmanTables(const uint8_t* p, size_t size, std::string& reason) {
-  size_t pos = 0;
-  while (pos + 17 <= size) {
+// The tables of a DHT segment, read as the decoder reads them: a table
+// begins while the segment's length has bytes left, each a class-and-slot
+// byte, 16 counts of codes by length, and the codes' values; a table may run
+// past the segment (and bytes past the file read as 0).
+bool CheckHuffmanTables(const uint8_t* d, size_t size, size_t pos, int64_t left,
+                        std::string& reason) {
+  const auto at = [&](size_t i) { return i < size ? d[i] : 0; };
+  while (left > 0) {
     size_t codes = 0;
-    for (size_t i = 1; i <= 16; ++i) codes += p[pos + i];
+    for (size_t i = 1; i <= 16; ++i) codes += at(pos + i);
     if (codes > 256) {
       reason = "a Huffman table of " + std::to_string(codes) + " codes (256 at most)";
       return false;
     }
+    if (pos >= size) break;  // the decoder stops at the end of the file
     pos += 17 + codes;
+    left -= static_cast<int64_t>(17 + codes);
   }
   return true;
 }
@@ -46,7 +51,7 @@ bool CheckJpegSegments(const uint8_t* d, size_t size, std::string& reason) {
     const size_t length = size_t{d[pos + 2]} << 8 | d[pos + 3];
     if (length < 2) break;  // the decoder refuses it
     if (marker == 0xC4 &&
-        !CheckHuffmanTables(d + pos + 4, std::min(length - 2, size - (pos + 4)), reason))
+        !CheckHuffmanTables(d, size, pos + 4, static_cast<int64_t>(length) - 2, reason))
       return false;
     pos += 2 + length;
   }

@@ -354,6 +354,28 @@ describe('the page', () => {
     assert.ok(again.includes('scores.txt before: no'), `the written file is gone (${again})`);
   });
 
+  // The engine's tests of its file loaders, compiled to WebAssembly and run
+  // in the page (tests/<name>.html): the image corpus decodes to the digests
+  // the Linux build left, and the glyphs to the font test's digest.
+  for (const name of ['image_files_test', 'font_files_test', 'unicode_test']) {
+    test(`${name} passes in the page`, async () => {
+      const page = await browser.newPage();
+      openPages.push(page);
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      page.on('pageerror', (e) => lines.push(`page error: ${e.message}`));
+      await page.goto(`${base}tests/${name}.html`);
+      const end = Date.now() + 120000;
+      while (!lines.some((l) => l.startsWith('test program exit: ')) && Date.now() < end) {
+        await sleep(100);
+      }
+      await page.close();
+      const output = lines.join('\n');
+      assert.ok(lines.includes('test program exit: 0'), `${name} in the page:\n${output}`);
+      assert.match(output, /\[  PASSED  \] \d+ tests?\./);
+    });
+  }
+
   test('leaves nothing in the console', () => {
     assert.deepEqual(problems, []);
   });

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game's page in headless Chromium: builds the page with Emscripten (the
-# "web" preset) into a folder beside the desktop build, runs the file
-# loaders' tests compiled to WebAssembly under Node.js, installs the test's
-# npm packages from the lockfile, and runs page.test.mjs against the page and
-# the desktop build's climber-replay.
+# "web" preset) into a folder beside the desktop build, with the engine's
+# test pages (the file loaders' tests, a page reading its packaged files),
+# installs the test's npm packages from the lockfile, and runs page.test.mjs
+# against the pages and the desktop build's climber-replay.
 # Usage: web_test.sh <desktop build folder>. Exit code 77: skipped, because
 # Emscripten, Chromium or Node.js is not installed (scripts/deps.sh test
 # installs them).
@@ -27,27 +27,27 @@ fail_log_lines=60
 # packages, whichever node runs them.
 export NODE_PATH=/usr/share/nodejs
 
-progress "building the page (Emscripten) in $web_build"
-# With the file loaders' tests, which run under Node.js below.
-cmake --preset web -S "$source_dir" -B "$web_build" -DCLIMBER_TESTS=ON >"$work/configure.out" 2>&1 ||
-  fail "configuring the web build failed"
-cmake --build "$web_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "building the page failed"
-
-# The image and font loaders compiled to WebAssembly give the pixels the
-# Linux build gives: the Linux build decodes the image corpus first and
-# leaves a digest of each picture beside it, which the web build's must
-# match; the font test holds the digest of its glyphs.
-progress "the file loaders' tests in WebAssembly (Node.js)"
-bash "$source_dir/tests/images/make_corpus.sh" "$work/image-corpus" >"$work/image-corpus.out" 2>&1 ||
+# The image corpus, decoded by the Linux build first: it leaves a digest of
+# each picture beside it, which the web build's image test (its page packages
+# the corpus) must match; the font test holds the digest of its glyphs.
+progress "making the image corpus and the Linux build's digests of it"
+mkdir -p "$web_build"
+corpus=$web_build/image-corpus
+rm -rf "$corpus"
+bash "$source_dir/tests/images/make_corpus.sh" "$corpus" >"$work/image-corpus.out" 2>&1 ||
   fail "making the image corpus"
-CLIMBER_IMAGE_CORPUS=$work/image-corpus "$build/tests/image_files_test" \
+CLIMBER_IMAGE_CORPUS=$corpus "$build/tests/image_files_test" \
   --gtest_filter='*EveryVariant*' >"$work/image-corpus-linux.out" 2>&1 ||
   fail "the Linux build's image loader on the corpus"
-ls "$work"/image-corpus/*.digest >/dev/null || fail "no digests of the corpus"
-for name in image_files_test font_files_test unicode_test; do
-  CLIMBER_IMAGE_CORPUS=$work/image-corpus node "$web_build/tests/$name.js" --gtest_brief=1 \
-    >"$work/wasm-$name.out" 2>&1 || fail "$name in WebAssembly"
-done
+ls "$corpus"/*.digest >/dev/null || fail "no digests of the corpus"
+
+progress "building the page (Emscripten) in $web_build"
+# With the engine's test pages (site/tests/), which page.test.mjs opens too.
+cmake --preset web -S "$source_dir" -B "$web_build" -DCLIMBER_TESTS=ON \
+  -DCLIMBER_WEB_TEST_CORPUS="$corpus" >"$work/configure.out" 2>&1 ||
+  fail "configuring the web build failed"
+rm -f "$web_build/site/tests/image_files_test.js"  # packages the corpus made now
+cmake --build "$web_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "building the page failed"
 
 progress "installing the test's npm packages (tests/web/package-lock.json)"
 npm ci --prefix "$source_dir/tests/web" --no-audit --no-fund >"$work/npm.out" 2>&1 ||
