@@ -3,17 +3,13 @@
 #include <cstring>
 
 #include "image_files/image_limits.h"
+#include "image_files/little_endian.h"
 
 namespace engine {
 namespace {
 
 constexpr size_t kFileHeader = 14, kInfoHeader = 40;
 constexpr uint32_t kRle8 = 1, kRle4 = 2;
-
-uint32_t Little32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-unsigned Little16(const uint8_t* p) { return unsigned{p[0]} | unsigned{p[1]} << 8; }
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));

@@ -9,6 +9,7 @@
 #include "image_files/jpeg_segments.h"
 #include "image_files/png_chunks.h"
 #include "image_files/stb_decoder.h"
+#include "image_files/uncompressed_size.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,8 @@ PixmapRef Decode(Format format, const uint8_t* data, size_t size, std::string& r
   std::vector<uint8_t> plainBmp;
   if (format == Format::PNG && !CheckPngChunks(data, size, reason)) return nullptr;
   if (format == Format::JPEG && !CheckJpegSegments(data, size, reason)) return nullptr;
+  if (format == Format::BMP && !UncompressedBmpIsWhole(data, size, reason)) return nullptr;
+  if (format == Format::TGA && !UncompressedTgaIsWhole(data, size, reason)) return nullptr;
   if (format == Format::BMP && IsRunLengthBmp(data, size)) {
     if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
     data = plainBmp.data(), size = plainBmp.size();
