@@ -43,9 +43,14 @@ size_t SizeOf(void* block) {
   return size;
 }
 
+// Blocks come zeroed: a damaged file can make the decoder read a table it
+// never filled (a JPEG scan that names a Huffman table no segment defined),
+// and zeros there end the decode with an error where leftover memory would
+// send it far outside the table. Large blocks come zeroed from the system
+// at no cost.
 void* Allocate(size_t size) {
   if (size > SIZE_MAX - kHead || !Take(size)) return nullptr;
-  auto* raw = static_cast<char*>(std::malloc(size + kHead));
+  auto* raw = static_cast<char*>(std::calloc(1, size + kHead));
   if (!raw) {
     Give(size);
     return nullptr;
@@ -71,6 +76,7 @@ void* Reallocate(void* block, size_t size) {
     return nullptr;
   }
   if (size < old) Give(old - size);
+  if (size > old) std::memset(raw + kHead + old, 0, size - old);
   std::memcpy(raw, &size, sizeof size);
   return raw + kHead;
 }
