@@ -230,14 +230,14 @@ ImageFontRef GetImageFont() {
 ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style) {
   // Every source goes to the loaders, even none: a game's own loader may
   // make a font of its own from nothing.
-  const bool stream = std::dynamic_pointer_cast<TStream>(source) != nullptr;
-  const bool bank = std::dynamic_pointer_cast<TBank>(source) != nullptr;
-  return LoadFromSource(source,
-                        !source  ? "<no source>"
-                        : stream ? "<stream>"
-                        : bank   ? "<bank>"
-                                 : "<object>",
-                        size, style);
+  std::string_view name = "<object>";
+  if (!source)
+    name = "<no source>";
+  else if (std::dynamic_pointer_cast<TStream>(source))
+    name = "<stream>";
+  else if (std::dynamic_pointer_cast<TBank>(source))
+    name = "<bank>";
+  return LoadFromSource(source, name, size, style);
 }
 
 ImageFontRef LoadImageFont(const std::string& path, int size, int style) {
