@@ -110,6 +110,20 @@ await_exit() {  # <pid> <seconds>
   _e2e_reaped+="$1 "
 }
 
+# Makes the image corpus (tests/images/make_corpus.sh) in <folder> and has
+# the Linux build's image loader decode it first, leaving a digest of each
+# picture beside it: another build's pixels must match those digests.
+make_corpus_with_digests() {  # <folder> <Linux build folder>
+  local source_root
+  source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  rm -rf "$1"
+  bash "$source_root/tests/images/make_corpus.sh" "$1" >"$work/image-corpus.out" 2>&1 ||
+    fail "making the image corpus"
+  CLIMBER_IMAGE_CORPUS=$1 "$2/tests/image_files_test" --gtest_filter='*EveryVariant*' \
+    >"$work/image-corpus-linux.out" 2>&1 || fail "the Linux build's image loader on the corpus"
+  ls "$1"/*.digest >/dev/null || fail "no digests of the corpus"
+}
+
 # Whether a log has a line matching an extended regular expression. Windows
 # programs end their lines with CR LF; the CRs are dropped first. (Not grep -q:
 # it would stop reading early and fail the pipe.)

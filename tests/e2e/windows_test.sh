@@ -75,12 +75,7 @@ progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 # same files give the same pixels in both builds.
 # The Linux build decodes it first and leaves a digest of each picture there,
 # which the Windows build's pixels must match (JPEG's too, exactly).
-bash "$source_dir/tests/images/make_corpus.sh" "$work/image-corpus" >"$work/image-corpus.out" 2>&1 ||
-  fail "making the image corpus"
-CLIMBER_IMAGE_CORPUS=$work/image-corpus "$build/tests/image_files_test" \
-  --gtest_filter='*EveryVariant*' >"$work/image-corpus-linux.out" 2>&1 ||
-  fail "the Linux build's image loader on the corpus"
-ls "$work"/image-corpus/*.digest >/dev/null || fail "no digests of the corpus"
+make_corpus_with_digests "$work/image-corpus" "$build"
 export CLIMBER_IMAGE_CORPUS="Z:$work/image-corpus"
 # The font the font tests draw, by its Windows name.
 export CLIMBER_TEST_FONT="Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"

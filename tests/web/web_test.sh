@@ -33,13 +33,7 @@ export NODE_PATH=/usr/share/nodejs
 progress "making the image corpus and the Linux build's digests of it"
 mkdir -p "$web_build"
 corpus=$web_build/image-corpus
-rm -rf "$corpus"
-bash "$source_dir/tests/images/make_corpus.sh" "$corpus" >"$work/image-corpus.out" 2>&1 ||
-  fail "making the image corpus"
-CLIMBER_IMAGE_CORPUS=$corpus "$build/tests/image_files_test" \
-  --gtest_filter='*EveryVariant*' >"$work/image-corpus-linux.out" 2>&1 ||
-  fail "the Linux build's image loader on the corpus"
-ls "$corpus"/*.digest >/dev/null || fail "no digests of the corpus"
+make_corpus_with_digests "$corpus" "$build"
 
 progress "building the page (Emscripten) in $web_build"
 # With the engine's test pages (site/tests/), which page.test.mjs opens too.
