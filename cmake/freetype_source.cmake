@@ -1,20 +1,14 @@
-# FreeType for the cross builds (Windows and web), which have no FreeType
-# package: Debian's source of it (the same version and patches the Linux
-# build links), fetched once into the build folder by
-# scripts/freetype-source.sh and compiled as a static library with none of
-# its optional dependencies (compressed fonts, colour bitmaps, shaping):
-# the engine renders plain outlines, the same in every build.
+# FreeType for the builds that compile it (Windows and web, which have no
+# FreeType package, and the fuzz build, which instruments it): Debian's
+# source, compiled as a static library with none of its optional
+# dependencies (compressed fonts, colour bitmaps, shaping): the engine
+# renders plain outlines, the same in every build.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 set(CLIMBER_FREETYPE_SOURCE_DIR "" CACHE PATH
     "FreeType's source (default: Debian's, fetched into the build folder)")
 set(freetype_source ${CLIMBER_FREETYPE_SOURCE_DIR})
 if(NOT freetype_source)
-  set(freetype_fetch ${CMAKE_BINARY_DIR}/_deps/freetype-debian)
-  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/freetype-source.sh ${freetype_fetch}
-                  RESULT_VARIABLE freetype_fetched)
-  if(NOT freetype_fetched EQUAL 0)
-    message(FATAL_ERROR "Could not fetch Debian's FreeType source (scripts/freetype-source.sh)")
-  endif()
-  set(freetype_source ${freetype_fetch}/freetype)
+  climber_debian_source(freetype_source freetype libfreetype-dev)
 endif()
 foreach(dependency ZLIB BZIP2 PNG HARFBUZZ BROTLI)
   set(FT_DISABLE_${dependency} ON CACHE BOOL "" FORCE)
@@ -22,4 +16,13 @@ endforeach()
 set(SKIP_INSTALL_ALL ON)
 add_subdirectory(${freetype_source} ${CMAKE_BINARY_DIR}/_deps/freetype-build EXCLUDE_FROM_ALL SYSTEM)
 add_library(Freetype::Freetype ALIAS freetype)
+# Without gzip-compressed fonts: FreeType would compile its own copy of zlib,
+# whose names clash with the zlib that libpng uses. Its options come from a
+# copy of its options header with that one option off.
+file(READ ${freetype_source}/include/freetype/config/ftoption.h freetype_options)
+string(REGEX REPLACE "\n#define +FT_CONFIG_OPTION_USE_ZLIB" "\n/* no FT_CONFIG_OPTION_USE_ZLIB */"
+       freetype_options "${freetype_options}")
+set(freetype_options_h ${CMAKE_BINARY_DIR}/_deps/freetype-options/ftoption.h)
+file(CONFIGURE OUTPUT ${freetype_options_h} CONTENT "${freetype_options}" @ONLY)
+target_compile_definitions(freetype PUBLIC "FT_CONFIG_OPTIONS_H=\"${freetype_options_h}\"")
 target_compile_options(freetype PRIVATE -w)  # not our warnings to mend

@@ -32,7 +32,7 @@ set(CPACK_COMPONENTS_ALL game engine)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME climber)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Arcade climbing game: climb brick ledges before the view scrolls past")
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The libraries the programs link (SDL2, libOpenGL, libpng, FreeType, the C and C++
+# The libraries the programs link (SDL2, libOpenGL, libpng, libjpeg, FreeType, the C and C++
 # runtimes) are found by dpkg-shlibdeps. SDL loads the OpenGL libraries at
 # run time, so they are listed here: libGL for windows under X11, libEGL for
 # Wayland and the offscreen driver climber-replay uses, and Mesa's drivers.
@@ -49,5 +49,5 @@ set(CPACK_DEBIAN_ENGINE_PACKAGE_NAME climber-engine-dev)
 set(CPACK_COMPONENT_ENGINE_DESCRIPTION "Climber's 2D engine for other games: headers, static libraries, CMake package")
 set(CPACK_DEBIAN_ENGINE_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_ENGINE_PACKAGE_DEPENDS
-    "libsdl2-dev (>= 2.26), libgl-dev, libopengl-dev, libegl-dev, libpng-dev, libfreetype-dev, libgl1-mesa-dri")
+    "libsdl2-dev (>= 2.26), libgl-dev, libopengl-dev, libegl-dev, libpng-dev, libjpeg-dev, libfreetype-dev, libgl1-mesa-dri")
 include(CPack)

@@ -6,15 +6,16 @@
 
 #include "image_files/bmp_rle.h"
 #include "image_files/image_limits.h"
-#include "image_files/jpeg_segments.h"
-#include "image_files/png_chunks.h"
+#include "image_files/image_pixmap.h"
+#include "image_files/jpeg_decoder.h"
+#include "image_files/png_decoder.h"
 #include "image_files/stb_decoder.h"
 #include "image_files/uncompressed_size.h"
 
 namespace engine {
 namespace {
 
-using stb::Format;
+enum class Format { PNG, JPEG, BMP, TGA };
 
 const char* NameOf(Format format) {
   switch (format) {
@@ -44,7 +45,7 @@ bool LooksLikeTga(const uint8_t* d, size_t size) {
 // The format of a file, or none the loader reads.
 std::optional<Format> FormatOf(const uint8_t* d, size_t size) {
   if (IsPngSignature(d, size)) return Format::PNG;
-  if (size >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff) return Format::JPEG;
+  if (IsJpegSignature(d, size)) return Format::JPEG;
   if (IsBmpSignature(d, size)) return Format::BMP;
   if (LooksLikeTga(d, size)) return Format::TGA;
   return std::nullopt;
@@ -59,32 +60,21 @@ bool ReadRest(TStream& stream, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-bool WithinLimits(const stb::Header& h, std::string& reason) {
-  if (h.width <= 0 || h.height <= 0) {
-    reason = "a size of " + std::to_string(h.width) + " x " + std::to_string(h.height);
-    return false;
-  }
-  if (h.width > kMaxImageSide || h.height > kMaxImageSide ||
-      int64_t{h.width} * h.height * 4 > kMaxImageBytes) {
-    reason = std::to_string(h.width) + " x " + std::to_string(h.height) +
-             " pixels is more than an image may have";
-    return false;
-  }
-  return true;
-}
-
-PixmapRef Decode(Format format, const uint8_t* data, size_t size, std::string& reason) {
+// BMP and TGA through stb_image, after the checks it needs.
+PixmapRef DecodeWithStb(stb::Format format, const uint8_t* data, size_t size, std::string& reason) {
   std::vector<uint8_t> plainBmp;
-  if (format == Format::PNG && !CheckPngChunks(data, size, reason)) return nullptr;
-  if (format == Format::JPEG && !CheckJpegSegments(data, size, reason)) return nullptr;
-  if (format == Format::BMP && !UncompressedBmpIsWhole(data, size, reason)) return nullptr;
-  if (format == Format::TGA && !UncompressedTgaIsWhole(data, size, reason)) return nullptr;
-  if (format == Format::BMP && IsRunLengthBmp(data, size)) {
-    if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
-    data = plainBmp.data(), size = plainBmp.size();
+  if (format == stb::Format::BMP) {
+    if (!UncompressedBmpIsWhole(data, size, reason)) return nullptr;
+    if (IsRunLengthBmp(data, size)) {
+      if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
+      data = plainBmp.data(), size = plainBmp.size();
+    }
+  } else if (!UncompressedTgaIsWhole(data, size, reason)) {
+    return nullptr;
   }
   stb::Header header;
-  if (!stb::ReadHeader(format, data, size, header, reason) || !WithinLimits(header, reason))
+  if (!stb::ReadHeader(format, data, size, header, reason) ||
+      !ImageSizeAllowed(header.width, header.height, reason))
     return nullptr;
 
   const bool alpha = header.channels == 2 || header.channels == 4;
@@ -93,17 +83,22 @@ PixmapRef Decode(Format format, const uint8_t* data, size_t size, std::string& r
   auto decoded =
       stb::Decode(data, size, channels, DecoderMemoryBudget(pixels, int64_t(size)), reason);
   if (!decoded) return nullptr;
-
-  auto pixmap = TPixmap::Create(header.width, header.height,
-                                alpha ? PixelFormatRGBA8888 : PixelFormatRGB888, 4);
-  if (!pixmap) {
-    reason = "no memory for the pixels";
-    return nullptr;
-  }
+  auto pixmap = NewImagePixmap(header.width, header.height, alpha, reason);
+  if (!pixmap) return nullptr;
   const size_t row = static_cast<size_t>(header.width) * channels;
   for (int y = 0; y < header.height; ++y)
     std::memcpy(pixmap->PixelPtr(0, y), decoded.get() + row * static_cast<size_t>(y), row);
   return pixmap;
+}
+
+PixmapRef Decode(Format format, const uint8_t* data, size_t size, std::string& reason) {
+  switch (format) {
+    case Format::PNG: return DecodePng(data, size, reason);
+    case Format::JPEG: return DecodeJpeg(data, size, reason);
+    case Format::BMP: return DecodeWithStb(stb::Format::BMP, data, size, reason);
+    case Format::TGA: return DecodeWithStb(stb::Format::TGA, data, size, reason);
+  }
+  return nullptr;
 }
 
 }  // namespace

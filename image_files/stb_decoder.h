@@ -1,4 +1,4 @@
-// The decoders of the stb_image library (PNG, JPEG, BMP, TGA) behind a narrow
+// The BMP and TGA decoders of the stb_image library behind a narrow
 // interface: the same C code in the Linux, Windows and web builds, so a file
 // gives the same pixels on each. The library's memory comes from a budget
 // set for each image, and a decoder that wants bytes past the end of the
@@ -13,7 +13,7 @@
 
 namespace engine::stb {
 
-enum class Format { PNG, JPEG, BMP, TGA };
+enum class Format { BMP, TGA };
 
 struct Header {
   int width = 0, height = 0;

@@ -15,12 +15,17 @@ source scripts/steps.sh
 #   libgles-dev     <GLES2/gl2.h> for the OpenGL ES 2.0 drawing driver
 #   libegl-mesa0    OpenGL without a window system (the headless demo, offscreen tests)
 #   libdecor-0-plugin-1-cairo  the title bar of a window under Wayland
-#   libstb-dev      the image file decoders, compiled into every build (web and Windows too)
+#   libpng-dev, libjpeg62-turbo-dev  the PNG and JPEG decoders (the web and Windows
+#                   builds compile their Debian sources)
+#   libstb-dev      the BMP and TGA decoders, compiled into every build (web and Windows too)
 #   libfreetype-dev the font renderer (the web and Windows builds compile its Debian source)
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
-               libegl1 libegl-mesa0 libpng-dev libdecor-0-plugin-1-cairo libstb-dev libfreetype-dev)
+               libegl1 libegl-mesa0 libpng-dev libjpeg62-turbo-dev libdecor-0-plugin-1-cairo libstb-dev
+               libfreetype-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-               imagemagick netpbm libjpeg62-turbo-dev libx11-dev libxtst-dev dpkg-dev file binutils procps
+               # The image corpus's makers (tests/images/make_corpus.sh).
+               imagemagick netpbm libjpeg-turbo-progs file
+               libx11-dev libxtst-dev dpkg-dev binutils procps
                # The layout check (tests/style); Debian 12's is version 14.
                clang-format
                # A Wayland compositor for the game as a Wayland client, and
@@ -36,7 +41,8 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
 web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, the image corpus's
 # makers, and fonttools to cut seed fonts down.
-fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm fonts-dejavu-core
+fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm libjpeg-turbo-progs file
+               fonts-dejavu-core
                fonttools dpkg-dev)
 # npm comes with Debian's nodejs as a package of its own; a machine whose
 # Node.js comes from elsewhere has its npm already (and Debian's would clash).

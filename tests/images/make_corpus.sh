@@ -6,9 +6,10 @@
 # ImageMagick (TGA files by netpbm) into <file>.rgba (8-bit RGBA): the pixels
 # the engine must give.
 #
-# corpus.txt lists "<file> <width> <height> <alpha 0|1> <tolerance>": JPEG
-# decoders may differ by a little (their colour conversion rounds
-# differently); the lossless formats must agree exactly.
+# corpus.txt lists "<file> <width> <height> <alpha 0|1> <tolerance>": the
+# engine and ImageMagick decode JPEG with the same library and settings, so
+# JPEG files must agree exactly too; only CMYK may differ by a little (the
+# conversion to RGB rounds differently).
 #
 # Usage: make_corpus.sh <folder>
 set -euo pipefail
@@ -38,6 +39,13 @@ make() {
   local file=$1 want=$2 alpha=$3 tolerance=$4
   shift 4
   convert "$@" "$file"
+  add "$file" "$want" "$alpha" "$tolerance"
+}
+
+# add <file> <what `file` must say> <alpha 0|1> <tolerance>: a file made
+# otherwise, checked and read back.
+add() {
+  local file=$1 want=$2 alpha=$3 tolerance=$4
   local said
   said=$(file -b "${file#*:}")
   if [[ $said != *"$want"* ]]; then
@@ -79,11 +87,16 @@ make PNG24:png-rgb-interlaced.png "8-bit/color RGB, interlaced" 0 0 opaque.png -
 make PNG8:png-palette-interlaced.png "colormap, interlaced" 0 0 colours14.png -interlace PNG
 
 # JPEG
-make jpeg-baseline.jpg "baseline" 0 3 opaque.png -quality 90
-make jpeg-444.jpg "baseline" 0 3 opaque.png -quality 90 -sampling-factor 1x1
-make jpeg-progressive.jpg "progressive" 0 3 opaque.png -quality 90 -interlace JPEG
-make jpeg-grey.jpg "components 1" 0 3 grey.png -quality 90
-make jpeg-grey-progressive.jpg "progressive" 0 3 grey.png -quality 90 -interlace JPEG
+make jpeg-baseline.jpg "baseline" 0 0 opaque.png -quality 90
+make jpeg-444.jpg "baseline" 0 0 opaque.png -quality 90 -sampling-factor 1x1
+make jpeg-progressive.jpg "progressive" 0 0 opaque.png -quality 90 -interlace JPEG
+make jpeg-grey.jpg "components 1" 0 0 grey.png -quality 90
+make jpeg-grey-progressive.jpg "progressive" 0 0 grey.png -quality 90 -interlace JPEG
+# Arithmetic coding (frame type SOF9), which `file` does not name.
+jpegtran -arithmetic -outfile jpeg-arithmetic.jpg jpeg-baseline.jpg
+LC_ALL=C grep -qaP '\xff\xc9' jpeg-arithmetic.jpg || { echo "make_corpus: no arithmetic frame" >&2; exit 1; }
+add jpeg-arithmetic.jpg "JPEG image data" 0 0
+make jpeg-cmyk.jpg "components 4" 0 1 opaque.png -quality 90 -colorspace CMYK
 
 # BMP
 make BMP3:bmp-1.bmp "x 1," 0 0 grey.png -threshold 50% -type Bilevel

@@ -273,9 +273,9 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     for (int i = 0; i < size; ++i) b[where + i] = uint8_t(v >> (8 * i));
     return b;
   };
-  // A black 6000 x 6000 PNG (a few kilobytes) that says it is 16 x 16: its
-  // pixel data would inflate to 36 MB.
-  const Bytes bomb = WithPngSize(ReadBytes(At("bomb.png")), 16, 16);
+  const size_t idat = at(png, {'I', 'D', 'A', 'T'});
+  const size_t idatLength = size_t(png[idat - 4]) << 24 | size_t(png[idat - 3]) << 16 |
+                            size_t(png[idat - 2]) << 8 | png[idat - 1];
   struct Case {
     const char* what;
     Bytes bytes;
@@ -283,18 +283,17 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"a PNG cut short", cut(png, png.size() / 2), "(PNG: the file ends early)"},
-      {"a PNG with a damaged pixel chunk", flip(png, at(png, {'I', 'D', 'A', 'T'}) + 10),
-       "(PNG: bad checksum in chunk IDAT)"},
+      {"a PNG with damaged pixel data", flip(png, idat + 10), "(PNG: IDAT: "},
+      {"a PNG whose pixel chunk fails its checksum", flip(png, idat + 4 + idatLength),
+       "(PNG: IDAT: CRC error)"},
       {"a PNG of 0 x 23", WithPngSize(png, 0, 23), "(PNG: "},
       {"a PNG of 20000 x 20000", WithPngSize(png, 20000, 20000), "(PNG: "},
       {"a PNG of 16384 x 16384 (over 256 MiB)", WithPngSize(png, 16384, 16384),
        "(PNG: 16384 x 16384 pixels is more than an image may have)"},
-      {"a PNG bomb", bomb, "(PNG: needs more memory than an image of its size may take)"},
       {"a JPEG cut short", cut(jpeg, jpeg.size() * 2 / 3), "(JPEG: the file ends early)"},
       {"a JPEG with a broken marker", flip(jpeg, at(jpeg, {0xff, 0xdb}) + 1, 0x02), "(JPEG: "},
-      // The decoder would write the codes past the end of its table.
       {"a JPEG Huffman table of 16 x 255 codes", fill(jpeg, at(jpeg, {0xff, 0xc4}) + 5, 16, 0xff),
-       "(JPEG: a Huffman table of 4080 codes (256 at most))"},
+       "(JPEG: Bogus Huffman table definition)"},
       {"a BMP cut short", cut(bmp, bmp.size() - 40), "(BMP: the file ends early)"},
       {"a BMP of 0 x 23", little(bmp, 18, 0, 4), "(BMP: "},
       {"a BMP of 30000 x 30000", little(little(bmp, 18, 30000, 4), 22, 30000, 4), "(BMP: "},
@@ -316,6 +315,16 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   EXPECT_FALSE(LoadPixmap(At("no such file.png")));
   EXPECT_NE(LastIOError().find("cannot open '" + At("no such file.png") + "' ("),
             std::string::npos);
+
+  // A black 6000 x 6000 PNG (a few kilobytes) that says it is 16 x 16: its
+  // pixel data would inflate to 36 MB. The picture is the 16 x 16 black
+  // pixels it says, and the rest of the data is never inflated.
+  WriteBytes(At("bomb-16.png"), WithPngSize(ReadBytes(At("bomb.png")), 16, 16));
+  PixmapRef bomb = LoadPixmap(At("bomb-16.png"));
+  ASSERT_TRUE(bomb) << LastIOError();
+  EXPECT_EQ(bomb->width, 16);
+  EXPECT_EQ(bomb->height, 16);
+  EXPECT_EQ(bomb->PixelPtr(15, 15)[0], 0);
 }
 
 TEST_F(ImageFiles, ImagesStripsStreamsAndBanksLoadThroughTheFrontEnd) {
