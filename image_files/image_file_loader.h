@@ -1,7 +1,8 @@
 // The engine's loader of image files: PNG (grey, palette, colour, with alpha,
-// 16 bits a channel, interlaced), JPEG (baseline and progressive), BMP (1, 4,
-// 8, 16, 24 and 32 bits a pixel, run-length encoded 4 and 8 bits) and TGA
-// (true-colour, grey, colour-mapped, run-length encoded). A file without
+// 16 bits a channel, interlaced), JPEG (baseline, progressive, arithmetic
+// coded; grey, colour, CMYK), BMP (1, 4, 8, 16, 24 and 32 bits a pixel,
+// run-length encoded 4 and 8 bits) and TGA (true-colour, grey,
+// colour-mapped, run-length encoded). A file without
 // alpha gives an RGB888 pixmap (so the mask colour applies to it), one with
 // alpha an RGBA8888 pixmap; 16-bit channels keep their high byte.
 //

@@ -40,10 +40,12 @@ void OnError(j_common_ptr info) {
 }
 
 // Warnings are damage the library decodes past, except the end of the data
-// before the end of the picture: the library would make up the rest.
+// before the end of the picture (the file, or its coded data before the
+// next marker): the library would make up the rest.
 void OnMessage(j_common_ptr info, int level) {
   Errors& e = ErrorsOf(info);
-  if (level == -1 && e.library.msg_code == JWRN_JPEG_EOF) {
+  const int code = e.library.msg_code;
+  if (level == -1 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
     e.endedEarly = true;
     std::longjmp(e.jump, 1);
   }

@@ -20,6 +20,7 @@ struct Source {
   size_t size;
   size_t pos = 0;
   bool endedEarly = false;
+  bool dataOverflows = false;
   char message[160] = "";
 };
 
@@ -36,14 +37,20 @@ void ReadData(png_structp png, png_bytep out, size_t count) {
 }
 
 // libpng's errors end in a jump back to the setjmp of the step that was
-// running; its warnings (an unknown or damaged ancillary chunk) are no
-// reason to refuse a picture.
+// running. Its warnings (an unknown or damaged ancillary chunk) are no reason
+// to refuse a picture, except compressed data that goes on past the pixels
+// the header states: a header that disagrees with the data (and a few bytes
+// that would inflate to gigabytes, once the header is made small).
 void OnError(png_structp png, png_const_charp message) {
   Source* s = static_cast<Source*>(png_get_error_ptr(png));
   std::strncpy(s->message, message, sizeof s->message - 1);
   png_longjmp(png, 1);
 }
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp message) {
+  Source* s = static_cast<Source*>(png_get_error_ptr(png));
+  if (std::strstr(message, "Extra compressed data") || std::strstr(message, "Too much image data"))
+    s->dataOverflows = true;
+}
 
 png_voidp Allocate(png_structp, png_alloc_size_t size) { return decoder_memory::Allocate(size); }
 void Release(png_structp, png_voidp block) { decoder_memory::Release(block); }
@@ -129,6 +136,10 @@ PixmapRef DecodePng(const uint8_t* data, size_t size, std::string& reason) {
   std::vector<png_bytep> rows(layout.height);
   for (png_uint_32 y = 0; y < layout.height; ++y) rows[y] = pixmap->PixelPtr(0, int(y));
   if (!ReadRows(png, info, rows.data())) return failed();
+  if (source.dataOverflows) {
+    reason = "more image data than its size holds";
+    return nullptr;
+  }
   return pixmap;
 }
 

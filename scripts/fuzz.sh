@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside bytes with libFuzzer: builds the "fuzz"
 # preset (clang-14 with AddressSanitizer and UndefinedBehaviorSanitizer,
-# FreeType compiled from its Debian source so that it is instrumented too),
+# FreeType, libpng, zlib and libjpeg-turbo compiled from their Debian sources
+# so that they are instrumented too),
 # makes the seed corpora (the image corpus of the loader tests; DejaVu fonts,
 # whole and cut down to a few glyphs), and runs each target for the given
-# number of seconds, as many at a time as there are cores (FUZZ_JOBS=n: n). Inputs that crash are copied to
+# number of seconds, as many at a time as there are cores (FUZZ_JOBS=n: n).
+# Inputs that crash are copied to
 # tests/fuzz/findings/<target>/, where the tests replay them from then on.
 #   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
 # Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font (all unless told).

@@ -1,8 +1,10 @@
 // Benchmark of the image file loader: a 2048 x 2048 picture written as PNG and
 // as JPEG (quality 90, 4:2:0), decoded by the engine's loader (file to
 // pixmap) and, in the same run and turn by turn, by Debian's libpng and
-// libjpeg-turbo (file to RGB rows). Prints the median and fastest time of
-// each and the loader's time as a multiple of the library's.
+// libjpeg-turbo called directly (file to RGB rows). Prints the median and
+// fastest time of each and the loader's time as a multiple of the library's:
+// the loader decodes with the same libraries, so the multiple is what it
+// adds (reading the file, its checks, the pixmap).
 //
 // The picture is smooth colour with a little noise, as a photograph or a
 // painted backdrop is; its files are made by the same two libraries.

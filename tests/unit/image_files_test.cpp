@@ -250,6 +250,7 @@ Bytes WithPngSize(Bytes png, uint32_t width, uint32_t height) {
 TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   const Bytes png = ReadBytes(At("png-rgba.png"));
   const Bytes jpeg = ReadBytes(At("jpeg-progressive.jpg"));
+  const Bytes baseline = ReadBytes(At("jpeg-baseline.jpg"));
   const Bytes bmp = ReadBytes(At("bmp-24.bmp"));
   const Bytes tga = ReadBytes(At("tga-rgb-rle.tga"));
   auto cut = [](Bytes b, size_t keep) {
@@ -273,6 +274,9 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     for (int i = 0; i < size; ++i) b[where + i] = uint8_t(v >> (8 * i));
     return b;
   };
+  // A black 6000 x 6000 PNG (a few kilobytes) that says it is 16 x 16: its
+  // pixel data would inflate to 36 MB.
+  const Bytes bomb = WithPngSize(ReadBytes(At("bomb.png")), 16, 16);
   const size_t idat = at(png, {'I', 'D', 'A', 'T'});
   const size_t idatLength = size_t(png[idat - 4]) << 24 | size_t(png[idat - 3]) << 16 |
                             size_t(png[idat - 2]) << 8 | png[idat - 1];
@@ -290,7 +294,15 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
       {"a PNG of 20000 x 20000", WithPngSize(png, 20000, 20000), "(PNG: "},
       {"a PNG of 16384 x 16384 (over 256 MiB)", WithPngSize(png, 16384, 16384),
        "(PNG: 16384 x 16384 pixels is more than an image may have)"},
+      {"a PNG bomb", bomb, "(PNG: more image data than its size holds)"},
       {"a JPEG cut short", cut(jpeg, jpeg.size() * 2 / 3), "(JPEG: the file ends early)"},
+      {"a JPEG cut short and closed with its end marker",
+       [&] {
+         Bytes b = cut(baseline, baseline.size() * 2 / 3);
+         b.insert(b.end(), {0xff, 0xd9});
+         return b;
+       }(),
+       "(JPEG: the file ends early)"},
       {"a JPEG with a broken marker", flip(jpeg, at(jpeg, {0xff, 0xdb}) + 1, 0x02), "(JPEG: "},
       {"a JPEG Huffman table of 16 x 255 codes", fill(jpeg, at(jpeg, {0xff, 0xc4}) + 5, 16, 0xff),
        "(JPEG: Bogus Huffman table definition)"},
@@ -316,15 +328,6 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   EXPECT_NE(LastIOError().find("cannot open '" + At("no such file.png") + "' ("),
             std::string::npos);
 
-  // A black 6000 x 6000 PNG (a few kilobytes) that says it is 16 x 16: its
-  // pixel data would inflate to 36 MB. The picture is the 16 x 16 black
-  // pixels it says, and the rest of the data is never inflated.
-  WriteBytes(At("bomb-16.png"), WithPngSize(ReadBytes(At("bomb.png")), 16, 16));
-  PixmapRef bomb = LoadPixmap(At("bomb-16.png"));
-  ASSERT_TRUE(bomb) << LastIOError();
-  EXPECT_EQ(bomb->width, 16);
-  EXPECT_EQ(bomb->height, 16);
-  EXPECT_EQ(bomb->PixelPtr(15, 15)[0], 0);
 }
 
 TEST_F(ImageFiles, ImagesStripsStreamsAndBanksLoadThroughTheFrontEnd) {
