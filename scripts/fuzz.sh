@@ -6,7 +6,7 @@
 # makes the seed corpora (the image corpus of the loader tests; DejaVu fonts,
 # whole and cut down to a few glyphs), and runs each target for the given
 # number of seconds, as many at a time as there are cores (FUZZ_JOBS=n: n).
-# Inputs that crash are copied to
+# Inputs that crash, hang (20 s) or run out of memory are copied to
 # tests/fuzz/findings/<target>/, where the tests replay them from then on.
 #   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
 # Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font (all unless told).
@@ -51,12 +51,21 @@ fuzz() {
   local runs cov
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   cov=$(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -n 1)
-  local found=("$work/artifacts/$target"/*)
-  if [[ -e ${found[0]} ]]; then
+  # Crashes, sanitizer reports, timeouts and memory beyond the limit are
+  # findings; inputs that merely took over 10 s (libFuzzer's slow units) are
+  # left in the artifacts folder for a look.
+  local found=() slow=() artifact
+  for artifact in "$work/artifacts/$target"/*; do
+    [[ -e $artifact ]] || continue
+    if [[ $(basename "$artifact") == slow-unit-* ]]; then slow+=("$artifact"); else found+=("$artifact"); fi
+  done
+  local note=""
+  ((${#slow[@]})) && note="; ${#slow[@]} slow inputs (10 to 20 s) in $work/artifacts/$target"
+  if ((${#found[@]})); then
     mkdir -p "$findings" && cp "${found[@]}" "$findings/"
-    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}; FOUND ${#found[@]}: see $work/$target.log"
+    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}; FOUND ${#found[@]}: see $work/$target.log$note"
   else
-    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}, $(ls "$corpus" | wc -l) inputs in the corpus; nothing found"
+    echo "$target: ${runs:-?} runs in $seconds s, ${cov:-cov: ?}, $(ls "$corpus" | wc -l) inputs in the corpus; nothing found$note"
   fi
 }
 
