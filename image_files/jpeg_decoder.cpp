@@ -1,9 +1,10 @@
 #include "image_files/jpeg_decoder.h"
 
-// libjpeg's header needs size_t and FILE declared first.
-#include <cstdio>
+// clang-format off
+#include <cstdio>  // libjpeg's header needs FILE declared before it
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <climits>

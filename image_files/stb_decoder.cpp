@@ -102,8 +102,8 @@ Pixels Decode(const uint8_t* data, size_t size, int channels, int64_t memoryBudg
     return nullptr;
   }
   if (!pixels) {
-    reason =
-        budget.Exceeded() ? "needs more memory than an image of its size may take" : LibraryReason();
+    reason = budget.Exceeded() ? "needs more memory than an image of its size may take"
+                               : LibraryReason();
     return nullptr;
   }
   return pixels;

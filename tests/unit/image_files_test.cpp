@@ -327,7 +327,6 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   EXPECT_FALSE(LoadPixmap(At("no such file.png")));
   EXPECT_NE(LastIOError().find("cannot open '" + At("no such file.png") + "' ("),
             std::string::npos);
-
 }
 
 TEST_F(ImageFiles, ImagesStripsStreamsAndBanksLoadThroughTheFrontEnd) {
