@@ -30,7 +30,7 @@ plants=(
   'host/host.cpp|#include "display/events.h"|host/ may not include display/'
   'base/error.h|#include "host/host.h"|base/ may not include host/'
   'io/stream.cpp|#include "display/clock.h"|io/ may not include display/'
-  'image_files/png_chunks.cpp|#include "display/clock.h"|image_files/ may not include display/'
+  'image_files/png_decoder.cpp|#include "display/clock.h"|image_files/ may not include display/'
   'font_files/freetype_font.cpp|#include "image_files/image_limits.h"|font_files/ may not include image_files/'
   'draw/flat2d.cpp|#include "app/program.h"|draw/ may not include app/'
   'game/climber.cpp|#include "host/host.h"|game/ may not include host/'
