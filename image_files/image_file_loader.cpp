@@ -69,7 +69,7 @@ PixmapRef DecodeWithStb(stb::Format format, const uint8_t* data, size_t size, st
       if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
       data = plainBmp.data(), size = plainBmp.size();
     }
-  } else if (!UncompressedTgaIsWhole(data, size, reason)) {
+  } else if (!TgaIsWhole(data, size, reason)) {
     return nullptr;
   }
   stb::Header header;

@@ -35,14 +35,20 @@ bool UncompressedBmpIsWhole(const uint8_t* d, size_t size, std::string& reason) 
   return Whole(uint64_t{pixelsAt} + rowBytes * height, size, reason);
 }
 
-bool UncompressedTgaIsWhole(const uint8_t* d, size_t size, std::string& reason) {
+bool TgaIsWhole(const uint8_t* d, size_t size, std::string& reason) {
   if (size < 18) return true;
   const unsigned type = d[2];
-  if (type != 1 && type != 2 && type != 3) return true;  // run-length encoded, or none
+  const bool plain = type == 1 || type == 2 || type == 3,
+             runLength = type == 9 || type == 10 || type == 11;
+  if (!plain && !runLength) return true;
   const uint64_t mapEntries = d[1] == 1 ? Little16(d + 5) : 0, mapBits = d[7];
   const uint64_t width = Little16(d + 12), height = Little16(d + 14), bits = d[16];
   const uint64_t header = 18 + uint64_t{d[0]} + mapEntries * ((mapBits + 7) / 8);
-  return Whole(header + width * height * ((bits + 7) / 8), size, reason);
+  const uint64_t pixels = width * height, pixelBytes = (bits + 7) / 8;
+  // Run-length packets cover at most 128 pixels each, with a byte of their
+  // own and at least one pixel value.
+  const uint64_t least = plain ? pixels * pixelBytes : (pixels + 127) / 128 * (1 + pixelBytes);
+  return Whole(header + least, size, reason);
 }
 
 }  // namespace engine

@@ -313,6 +313,9 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
        "(BMP: the file ends early)"},
       {"a TGA cut short", cut(tga, tga.size() / 2), "(TGA: the file ends early)"},
       {"a TGA of 65535 x 65535", little(little(tga, 12, 65535, 2), 14, 65535, 2), "(TGA: "},
+      // Run-length packets of 128 pixels would need 512 KiB for 4096 x 4096.
+      {"a run-length TGA far shorter than its pixels",
+       little(little(tga, 12, 4096, 2), 14, 4096, 2), "(TGA: the file ends early)"},
       {"no image at all", Bytes{'h', 'e', 'l', 'l', 'o', '\n'},
        "(not a picture in a format the loaders read)"},
       {"an empty file", Bytes{}, "(not a picture in a format the loaders read)"},
