@@ -117,7 +117,7 @@ bool ExpandRunLengthBmp(const uint8_t* data, size_t size, std::vector<uint8_t>& 
   if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
   const size_t paletteAt = kFileHeader + size_t{infoSize};
   if (infoSize > size - kFileHeader || size - kFileHeader - infoSize < size_t{colours} * 4) {
-    reason = "the file ends early";
+    reason = kFileEndsEarly;
     return false;
   }
   if (pixelsAt < paletteAt + size_t{colours} * 4 || pixelsAt > size) {
@@ -142,7 +142,7 @@ bool ExpandRunLengthBmp(const uint8_t* data, size_t size, std::vector<uint8_t>& 
 
   RunDecoder runs(plain.data() + header, pitch, width, height, compression == kRle4);
   if (!runs.Run(data + pixelsAt, size - pixelsAt)) {
-    reason = "the file ends early";
+    reason = kFileEndsEarly;
     return false;
   }
   return true;

@@ -23,4 +23,10 @@ inline int64_t DecoderMemoryBudget(int64_t pixels, int64_t fileBytes) {
   return 24 * pixels + 2 * fileBytes + (int64_t{16} << 20);
 }
 
+// The reasons every decoder gives for a file cut short and for a file that
+// asks more memory than the budget above.
+inline constexpr const char* kFileEndsEarly = "the file ends early";
+inline constexpr const char* kNeedsTooMuchMemory =
+    "needs more memory than an image of its size may take";
+
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
-#include <cstring>
 #include <vector>
 
 #include "image_files/image_limits.h"
@@ -146,12 +145,12 @@ PixmapRef DecodeJpeg(const uint8_t* data, size_t size, std::string& reason) {
 
   auto failed = [&]() -> PixmapRef {
     if (errors.endedEarly) {
-      reason = "the file ends early";
+      reason = kFileEndsEarly;
     } else if (errors.tooManyScans) {
       reason = "more than " + std::to_string(kMaxScans) + " scans";
     } else if (errors.library.msg_code == JERR_NO_BACKING_STORE ||
                errors.library.msg_code == JERR_OUT_OF_MEMORY) {
-      reason = "needs more memory than an image of its size may take";
+      reason = kNeedsTooMuchMemory;
     } else {
       reason = errors.message[0] ? errors.message : "cannot be decoded";
     }

@@ -30,7 +30,7 @@ void ReadData(png_structp png, png_bytep out, size_t count) {
   Source& s = SourceOf(png);
   if (count > s.size - s.pos) {
     s.endedEarly = true;
-    png_error(png, "the file ends early");
+    png_error(png, kFileEndsEarly);
   }
   std::memcpy(out, s.data + s.pos, count);
   s.pos += count;
@@ -117,9 +117,9 @@ PixmapRef DecodePng(const uint8_t* data, size_t size, std::string& reason) {
 
   auto failed = [&]() -> PixmapRef {
     if (source.endedEarly) {
-      reason = "the file ends early";
+      reason = kFileEndsEarly;
     } else if (budget.Exceeded()) {
-      reason = "needs more memory than an image of its size may take";
+      reason = kNeedsTooMuchMemory;
     } else {
       reason = source.message[0] ? source.message : "cannot be decoded";
     }

@@ -83,7 +83,7 @@ bool ReadHeader(Format format, const uint8_t* data, size_t size, Header& header,
     case Format::TGA: info = stbi__tga_info; break;
   }
   if (!info(&context, &header.width, &header.height, &header.channels)) {
-    reason = reader.wantedMore ? "the file ends early" : LibraryReason();
+    reason = reader.wantedMore ? kFileEndsEarly : LibraryReason();
     return false;
   }
   return true;
@@ -98,12 +98,11 @@ Pixels Decode(const uint8_t* data, size_t size, int channels, int64_t memoryBudg
   int width = 0, height = 0, inFile = 0;
   Pixels pixels(stbi_load_from_callbacks(&kCallbacks, &reader, &width, &height, &inFile, channels));
   if (reader.wantedMore) {
-    reason = "the file ends early";
+    reason = kFileEndsEarly;
     return nullptr;
   }
   if (!pixels) {
-    reason = budget.Exceeded() ? "needs more memory than an image of its size may take"
-                               : LibraryReason();
+    reason = budget.Exceeded() ? kNeedsTooMuchMemory : LibraryReason();
     return nullptr;
   }
   return pixels;

@@ -1,5 +1,6 @@
 #include "image_files/uncompressed_size.h"
 
+#include "image_files/image_limits.h"
 #include "image_files/little_endian.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ namespace {
 
 bool Whole(uint64_t needed, size_t size, std::string& reason) {
   if (needed <= size) return true;
-  reason = "the file ends early";
+  reason = kFileEndsEarly;
   return false;
 }
 
