@@ -4,7 +4,9 @@
 # the engine for other games (component "engine", engine_package.cmake).
 include(GNUInstallDirs)
 
-install(TARGETS climber RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+if(TARGET climber)
+  install(TARGETS climber RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+endif()
 if(TARGET climber-replay)
   install(TARGETS climber-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 endif()
@@ -26,7 +28,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # One package per component.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game engine)
+if(CLIMBER_GAME)
+  set(CPACK_COMPONENTS_ALL game engine)
+else()
+  set(CPACK_COMPONENTS_ALL engine)  # the engine preset: climber-engine-dev alone
+endif()
 
 # climber: the game.
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME climber)
