@@ -1,15 +1,15 @@
 // The engine in one header, installed as <climber/engine.h>: the program's
 // entry (RunProgram), the display and its frame pacing, events, hook chains
-// and polled input, the frame timer and the clock, drawing with its state,
-// pixmaps, images and fonts, byte streams and the file system, and the
-// numeric helpers, random numbers and UTF-8/UTF-16 text.
-// Everything is in namespace engine. docs/engine.md is the manual.
+// and polled input with the names of the keys, the frame timer and the clock, drawing with its
+// state, pixmaps, images and fonts, byte streams and the file system, and the numeric helpers,
+// random numbers and UTF-8/UTF-16 text. Everything is in namespace engine. docs/engine.md is the
+// manual.
 //
 //   #include <climber/engine.h>
 //
 //   void Main() {
 //     engine::OpenGraphics(640, 480, 0, 60, 0);
-//     while (!engine::KeyHitCount(27)) {  // Escape
+//     while (!engine::KeyHitCount(engine::KeyEscape)) {
 //       engine::Cls();
 //       engine::DrawText(u"Hello", 10, 10);
 //       engine::FlipGraphics(-1);  // paced at 60 frames a second
@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "base/error.h"
 #include "base/exit_handlers.h"
+#include "base/key_codes.h"
 #include "base/list.h"
 #include "base/math.h"
 #include "base/object.h"

@@ -50,8 +50,8 @@ install(EXPORT ClimberEngineTargets NAMESPACE ClimberEngine:: DESTINATION ${ENGI
 # the layers' start-up) stay private.
 set(ENGINE_PUBLIC_HEADERS
   app/program.h
-  base/error.h base/exit_handlers.h base/list.h base/math.h base/object.h base/random.h
-  base/unicode.h
+  base/error.h base/exit_handlers.h base/key_codes.h base/list.h base/math.h base/object.h
+  base/random.h base/unicode.h
   io/bank.h io/file_stream.h io/files.h io/io_error.h io/stream.h
   display/app_values.h display/clock.h display/events.h display/graphics.h display/hooks.h
   display/polled_input.h display/system.h display/timer.h

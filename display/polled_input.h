@@ -2,6 +2,7 @@
 // and the queries the game asks. Every query pumps messages first.
 #pragma once
 
+#include "base/key_codes.h"  // the names of the key codes
 #include "base/object.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ void FlushKeyState();
 int WaitKeyHit();
 int WaitTypedChar();
 
-// Buttons 1 left, 2 right, 3 middle; others answer 0.
+enum MouseButton : int { MouseLeftButton = 1, MouseRightButton = 2, MouseMiddleButton = 3 };
+
+// Buttons 1 left, 2 right, 3 middle (MouseButton); others answer 0.
 int MouseHitCount(int button);
 int IsMouseDown(int button);
 int MouseX();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/exit_handlers.h"
+#include "display/app_values.h"
 #include "display/events.h"
 #include "display/graphics.h"
 #include "host/pc_keyboard.h"
@@ -57,10 +58,85 @@ int THostSystemDriver::MoveMouse(int x, int y) {
   return 0;
 }
 
-// The host has no cursor control; the pointer stays as the window system shows it.
-int THostSystemDriver::SetMouseVisible(int visible) { return 0; }
+int THostSystemDriver::SetMouseVisible(int visible) {
+  host::TheHost().SetPointerVisible(visible != 0);
+  return 0;
+}
+
+namespace {
+
+int ShowRequester(host::RequesterKind kind, const std::string& text, int serious) {
+  return host::TheHost().ShowRequester({kind, AppTitle(), text, serious != 0});
+}
+
+}  // namespace
+
+int THostSystemDriver::Notify(const std::string& text, int serious) {
+  ShowRequester(host::RequesterKind::Notify, text, serious);
+  return 0;
+}
+
+int THostSystemDriver::Confirm(const std::string& text, int serious) {
+  return ShowRequester(host::RequesterKind::Confirm, text, serious) == host::AnswerYes ? 1 : 0;
+}
+
+int THostSystemDriver::Proceed(const std::string& text, int serious) {
+  const int answer = ShowRequester(host::RequesterKind::Proceed, text, serious);
+  return answer == host::AnswerYes || answer == host::AnswerNo ? answer : -1;
+}
+
+std::string THostSystemDriver::RequestFile(const std::string& title, const std::string& filter,
+                                           int save, const std::string& path) {
+  return host::TheHost().ChoosePath({false, save != 0, title, filter, path});
+}
+
+std::string THostSystemDriver::RequestDir(const std::string& title, const std::string& path) {
+  return host::TheHost().ChoosePath({true, false, title, "", path});
+}
+
+int THostSystemDriver::OpenURL(const std::string& url) {
+  return host::TheHost().OpenAddress(url) ? 1 : 0;
+}
 
 TSystemDriver* SystemDriver() { return System().driver.get(); }
+
+void HideMouse() {
+  if (TSystemDriver* driver = SystemDriver()) driver->SetMouseVisible(0);
+}
+
+void ShowMouse() {
+  if (TSystemDriver* driver = SystemDriver()) driver->SetMouseVisible(1);
+}
+
+void Notify(const std::string& text, int serious) {
+  if (TSystemDriver* driver = SystemDriver()) driver->Notify(text, serious);
+}
+
+int Confirm(const std::string& text, int serious) {
+  TSystemDriver* driver = SystemDriver();
+  return driver ? driver->Confirm(text, serious) : 0;
+}
+
+int Proceed(const std::string& text, int serious) {
+  TSystemDriver* driver = SystemDriver();
+  return driver ? driver->Proceed(text, serious) : -1;
+}
+
+std::string RequestFile(const std::string& title, const std::string& filter, int save,
+                        const std::string& path) {
+  TSystemDriver* driver = SystemDriver();
+  return driver ? driver->RequestFile(title, filter, save, path) : "";
+}
+
+std::string RequestDir(const std::string& title, const std::string& path) {
+  TSystemDriver* driver = SystemDriver();
+  return driver ? driver->RequestDir(title, path) : "";
+}
+
+int OpenURL(const std::string& url) {
+  TSystemDriver* driver = SystemDriver();
+  return driver ? driver->OpenURL(url) : 0;
+}
 
 void PollSystem() {
   SystemState& system = System();

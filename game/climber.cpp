@@ -115,10 +115,10 @@ void GameOverScreen() {
   engine::SetOrigin(0, 0);
   engine::SetColor(255, 255, 255);
   // An R pressed before the screen appeared does not count.
-  engine::KeyHitCount(kKeyR);
+  engine::KeyHitCount(engine::KeyR);
   const MetresText reached("You reached: ", HeightMetres());
   int blink = 0;
-  while (engine::KeyHitCount(kKeyR) == 0) {
+  while (engine::KeyHitCount(engine::KeyR) == 0) {
     engine::DrawImageTiled(g.StripImage, 0, 0, 0);
     engine::SetScale(10, 10);
     if (blink != 0) engine::DrawText(u"YOU LOST", 80, 200);
@@ -127,7 +127,7 @@ void GameOverScreen() {
     engine::DrawText(reached.View(), 280, 350);
     engine::DrawText(u"Press [R] to play again,[ESC] to quit", 100, 420);
     engine::SetScale(1, 1);
-    if (engine::KeyHitCount(kKeyEscape) != 0) engine::EndProgram();
+    if (engine::KeyHitCount(engine::KeyEscape) != 0) engine::EndProgram();
     Present(Screen::Over, 0);
     engine::DelayMillis(200);
   }
@@ -135,7 +135,7 @@ void GameOverScreen() {
 
 void RunFrame() {
   State& g = GameState();
-  if (engine::KeyHitCount(kKeyEscape) != 0 || engine::AppTerminateRequested() != 0) {
+  if (engine::KeyHitCount(engine::KeyEscape) != 0 || engine::AppTerminateRequested() != 0) {
     engine::EndProgram();
   }
   engine::Cls();

@@ -6,9 +6,6 @@
 
 namespace game {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyR = 82;
-
 // Runs the game until Escape or a close request; ends through EndProgram.
 // Throws engine::RuntimeError when the display cannot be opened.
 [[noreturn]] void GameMain();

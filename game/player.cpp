@@ -63,15 +63,15 @@ void MovePlayer() {
   }
 
   // Each query pumps the messages, so the keys are asked in a fixed order.
-  const int right = engine::IsKeyDown(kKeyRight);
-  const int left = engine::IsKeyDown(kKeyLeft);
+  const int right = engine::IsKeyDown(engine::KeyRight);
+  const int left = engine::IsKeyDown(engine::KeyLeft);
   g.PlayerVX = static_cast<float>((right - left) * 4);
 
   g.AirFrames = g.PlayerVY != 0 ? g.AirFrames + 1 : 0;
 
   // The up arrow's presses are used up every frame, also when the jump is
   // refused.
-  if (engine::KeyHitCount(kKeyUp) != 0 && g.AirFrames < 6) {
+  if (engine::KeyHitCount(engine::KeyUp) != 0 && g.AirFrames < 6) {
     g.PlayerVY = -20;
   } else {
     g.PlayerVY += 1;

@@ -4,11 +4,6 @@
 
 namespace game {
 
-// Key codes the player reads.
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-
 // Draws the square where the previous frame left it, turned about its centre.
 void DrawPlayer();
 // One frame of movement: the sweep against the ledges, the spin, the arrow

@@ -82,6 +82,32 @@ struct Message {
                              // side of the focus change belongs to us
 };
 
+// A message box: its buttons, the words in it, and whether it reports
+// something serious (an error icon rather than an information one).
+enum class RequesterKind {
+  Notify,   // OK
+  Confirm,  // Yes, No
+  Proceed,  // Yes, No, Cancel
+};
+struct Requester {
+  RequesterKind kind = RequesterKind::Notify;
+  std::string title;  // the window's title bar
+  std::string text;   // UTF-8
+  bool serious = false;
+};
+// The answers a message box gives.
+enum RequesterAnswer { AnswerCancel = -1, AnswerNo = 0, AnswerYes = 1 };
+
+// A file or folder chooser.
+struct PathRequest {
+  bool folder = false;  // choose a folder, not a file
+  bool save = false;    // a file to write: the name may be new
+  std::string title;
+  // Files: "" for all, else groups "Name:ext,ext;Name:ext" ("Pictures:png,jpg;Text:txt").
+  std::string filter;
+  std::string initialPath;  // where the chooser starts ("" for where the desktop likes)
+};
+
 // Receives every message the pump takes out of the queue, on the main thread.
 using MessageHandler = std::function<void(const Message&)>;
 
@@ -139,6 +165,32 @@ public:
   // failure.
   virtual int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) = 0;
   virtual void StopPeriodicTimer(int id) = 0;
+
+  // --- the desktop ---------------------------------------------------------
+  // Each has a default for a host without a desktop: the pointer stays, a
+  // requester is closed unanswered, no chooser opens and no address opens.
+  //
+  // Shows or hides the pointer while it is over the program's windows.
+  virtual void SetPointerVisible(bool /*visible*/) {}
+  // Shows a modal message box over the newest window and returns the button
+  // chosen; closed without a choice it gives OK for Notify, No for Confirm
+  // and Cancel for Proceed, as DefaultAnswer says.
+  virtual int ShowRequester(const Requester& requester) { return DefaultAnswer(requester.kind); }
+  // The path the user chose (forward slashes), "" when cancelled or when the
+  // desktop offers no chooser.
+  virtual std::string ChoosePath(const PathRequest& /*request*/) { return ""; }
+  // Opens an address (a web page, mailto:, a file) with the desktop's handler,
+  // without waiting for it; false when there is none or it could not start.
+  virtual bool OpenAddress(const std::string& /*url*/) { return false; }
+
+  static int DefaultAnswer(RequesterKind kind) {
+    switch (kind) {
+      case RequesterKind::Notify: return AnswerYes;
+      case RequesterKind::Confirm: return AnswerNo;
+      case RequesterKind::Proceed: return AnswerCancel;
+    }
+    return AnswerCancel;
+  }
 };
 
 // The host in use. The build's own host (the SDL, Win32 or web host; see

@@ -25,7 +25,10 @@ play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev lib
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                # The image corpus's makers (tests/images/make_corpus.sh).
                imagemagick netpbm libjpeg-turbo-progs file
-               libx11-dev libxtst-dev dpkg-dev binutils procps
+               libx11-dev libxtst-dev libxfixes-dev dpkg-dev binutils procps
+               # The X server's core fonts, which SDL's message boxes draw with
+               # (tests/e2e/desktop_test.sh).
+               xfonts-base
                # The layout check (tests/style); Debian 12's is version 14.
                clang-format
                # A Wayland compositor for the game as a Wayland client, and

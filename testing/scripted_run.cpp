@@ -4,15 +4,18 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "app/program.h"
 #include "base/error.h"
+#include "display/app_values.h"
 #include "display/clock.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
+#include "host/process.h"
 #include "testing/png_file.h"
 
 namespace engine::testing {
@@ -22,8 +25,12 @@ namespace {
 // here (runs never overlap: the engine is one per process).
 struct ActiveRun {
   const ScriptedRun* run = nullptr;
+  host::VirtualHost* host = nullptr;
+  std::string pngDir;  // absolute: the run changes the working directory
   long long presents = 0;
-  bool stopped = false;  // the run, not the program, ended it
+  bool stopRequested = false;  // StopRun was called
+  bool stopped = false;        // the run, not the program, ended it
+  bool limitReached = false;   // ... after kDefaultPresentLimit presents
 };
 
 ActiveRun& Active() {
@@ -49,18 +56,57 @@ ObjectRef OnFlip(int, const ObjectRef& data, const ObjectRef&) {
   const ScriptedRun& run = *a.run;
   const Present present{a.presents++, MilliClock()};
   if (run.pngPresents.count(present.index) &&
-      !WriteBackBufferPng((std::filesystem::path(run.pngDir) / PngName(present.index)).string())) {
+      !WriteBackBufferPng((std::filesystem::path(a.pngDir) / PngName(present.index)).string())) {
     throw RuntimeError("cannot write " + PngName(present.index) + " into " + run.pngDir);
   }
   const bool goOn = !run.onPresent || run.onPresent(present);
-  if (!goOn || (run.presents > 0 && a.presents >= run.presents)) {
+  const long long limit = run.presents == 0 ? kDefaultPresentLimit : run.presents;
+  const bool stopAsked = !goOn || a.stopRequested;
+  a.limitReached = !stopAsked && run.presents == 0 && a.presents >= limit;
+  if (stopAsked || (limit > 0 && a.presents >= limit)) {
     a.stopped = true;
+    if (a.limitReached) {
+      std::fprintf(stderr,
+                   "scripted run: stopped after %lld presents, the limit of a run that sets no "
+                   "count of its own (ScriptedRun::presents)\n",
+                   limit);
+    }
     EndProgram();
   }
   return data;
 }
 
+// The process as RunProgram gives it to a program, for the length of a run:
+// the program's file and folder, that folder as the working directory.
+class ProgramFolder {
+public:
+  explicit ProgramFolder(const std::string& appDir) : before_(host::WorkingDirectory()) {
+    std::string appFile = host::ExecutableFilePath();
+    if (!appDir.empty()) {
+      const auto slash = appFile.rfind('/');
+      appFile = std::filesystem::absolute(appDir).generic_string() + "/" +
+                (slash == std::string::npos ? appFile : appFile.substr(slash + 1));
+    }
+    RecordAppValues(before_, appFile, {});
+    if (!AppDir().empty() && !host::ChangeWorkingDirectory(AppDir()) && !appDir.empty()) {
+      throw RuntimeError("cannot enter the folder " + appDir);
+    }
+  }
+  ~ProgramFolder() {
+    if (!before_.empty()) host::ChangeWorkingDirectory(before_);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+private:
+  std::string before_;
+};
+
 }  // namespace
+
+void StopRun() { Active().stopRequested = true; }
+
+host::VirtualHost* RunHost() { return Active().host; }
 
 bool WriteBackBufferPng(const std::string& path) {
   const int width = CurrentGraphicsWidth(), height = CurrentGraphicsHeight();
@@ -80,10 +126,18 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
     }
   }
   ResetModulesForTests();
-  host::InstallHost(host::MakeVirtualHost(run.startClock, run.script));
+  std::unique_ptr<host::VirtualHost> virtualHost =
+      host::MakeVirtualHost(run.startClock, run.script);
+  host::VirtualHost* const runHost = virtualHost.get();
+  host::InstallHost(std::move(virtualHost));
   if (run.driver) ChooseDrawingDriver(*run.driver);
 
-  Active() = ActiveRun{&run};
+  ActiveRun active;
+  active.run = &run;
+  active.host = runHost;
+  if (!run.pngPresents.empty()) active.pngDir = std::filesystem::absolute(run.pngDir).string();
+  const ProgramFolder folder(run.appDir);
+  Active() = std::move(active);
   const int code = RunModules([&main] {
     AddHookFunction(FlipHook(), OnFlip, nullptr, 0);
     main();
@@ -93,10 +147,13 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
   RunResult result;
   result.exitCode = code;
   result.presents = a.presents;
+  result.requests = runHost->Requests();  // the host stays until the next run
   if (code == -1) {
     result.how = RunEnd::Failed;  // the error is on standard error
   } else {
-    result.how = a.stopped ? RunEnd::Stopped : RunEnd::ProgramEnded;
+    result.how = a.limitReached ? RunEnd::PresentLimit
+                 : a.stopped    ? RunEnd::Stopped
+                                : RunEnd::ProgramEnded;
   }
   return result;
 }

@@ -6,11 +6,7 @@
 
 #include <climber/engine.h>
 
-namespace {
-
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
-
-}  // namespace
+namespace {}  // namespace
 
 void AssetsMain() {
   if (!engine::OpenGraphics(640, 480, 0, 60, 0)) {
@@ -22,10 +18,13 @@ void AssetsMain() {
   if (!sky || !ball || !title) throw engine::RuntimeError("assets: " + engine::LastIOError());
 
   float x = 304, y = 300;
-  for (long frame = 0; engine::KeyHitCount(kEscape) == 0 && engine::AppTerminateRequested() == 0;
+  for (long frame = 0;
+       engine::KeyHitCount(engine::KeyEscape) == 0 && engine::AppTerminateRequested() == 0;
        ++frame) {
-    x += 4.0f * static_cast<float>(engine::IsKeyDown(kRight) - engine::IsKeyDown(kLeft));
-    y += 4.0f * static_cast<float>(engine::IsKeyDown(kDown) - engine::IsKeyDown(kUp));
+    x += 4.0f * static_cast<float>(engine::IsKeyDown(engine::KeyRight) -
+                                   engine::IsKeyDown(engine::KeyLeft));
+    y += 4.0f *
+         static_cast<float>(engine::IsKeyDown(engine::KeyDown) - engine::IsKeyDown(engine::KeyUp));
     engine::Cls();
     engine::SetBlend(engine::BlendOpaque);
     engine::SetColor(255, 255, 255);

@@ -40,7 +40,7 @@ std::string Text(const Rgb& c) {
 int main() {
   engine::testing::ScriptedRun run;
   run.startClock = 1000;
-  run.script = engine::host::ParseVirtualScript("1500 press 27\n");
+  run.script = engine::host::ParseVirtualScript("1500 press Escape\n");
   Rgb sky{}, firstBall{}, lastBall{};
   long presents = 0;
   int titleLeft = 640, titleRight = -1, titlePixels = 0;

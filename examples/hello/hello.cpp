@@ -9,7 +9,7 @@ void HelloMain() {
     throw engine::RuntimeError("hello: no window: " + engine::LastGraphicsError());
   }
   engine::SetClsColor(24, 32, 64);
-  while (engine::KeyHitCount(27) == 0 && engine::AppTerminateRequested() == 0) {
+  while (engine::KeyHitCount(engine::KeyEscape) == 0 && engine::AppTerminateRequested() == 0) {
     engine::Cls();
     engine::SetColor(255, 255, 255);
     engine::DrawText(u"Hello from the Climber engine", 20, 20);

@@ -22,7 +22,7 @@ void Check(bool ok, const char* what) {
 int main() {
   engine::testing::ScriptedRun run;
   run.startClock = 1000;
-  run.script = engine::host::ParseVirtualScript("1500 press 27\n");
+  run.script = engine::host::ParseVirtualScript("1500 press Escape\n");
   bool sawText = false;
   int lastClock = 0;
   run.onPresent = [&](const engine::testing::Present& present) {

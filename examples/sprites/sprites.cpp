@@ -10,8 +10,6 @@ namespace sprites {
 namespace {
 
 constexpr int kSize = 48;  // the sprite's width and height
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
-
 Player player;
 
 // A disc with an opaque orange middle and a half-transparent rim, in a
@@ -73,8 +71,10 @@ void DrawTurning(const engine::ImageRef& sprite, long frame) {
 }
 
 void MovePlayer() {
-  player.x += 3.0f * static_cast<float>(engine::IsKeyDown(kRight) - engine::IsKeyDown(kLeft));
-  player.y += 3.0f * static_cast<float>(engine::IsKeyDown(kDown) - engine::IsKeyDown(kUp));
+  player.x += 3.0f * static_cast<float>(engine::IsKeyDown(engine::KeyRight) -
+                                        engine::IsKeyDown(engine::KeyLeft));
+  player.y += 3.0f * static_cast<float>(engine::IsKeyDown(engine::KeyDown) -
+                                        engine::IsKeyDown(engine::KeyUp));
   player.x = static_cast<float>(engine::MinFloat(engine::MaxFloat(player.x, 0), kWidth));
   player.y = static_cast<float>(engine::MinFloat(engine::MaxFloat(player.y, 0), kHeight));
 }
@@ -89,7 +89,8 @@ void SpritesMain() {
     throw engine::RuntimeError("sprites: no window: " + engine::LastGraphicsError());
   }
   const engine::ImageRef sprite = PaintSprite();
-  for (long frame = 0; engine::KeyHitCount(kEscape) == 0 && engine::AppTerminateRequested() == 0;
+  for (long frame = 0;
+       engine::KeyHitCount(engine::KeyEscape) == 0 && engine::AppTerminateRequested() == 0;
        ++frame) {
     MovePlayer();
     DrawBackground();

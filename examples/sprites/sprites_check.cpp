@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   const std::string picture = argc > 1 ? argv[1] : "";
   engine::testing::ScriptedRun run;
   run.startClock = 1000;
-  run.script = engine::host::ParseVirtualScript("1100 down 39\n1600 up 39\n2000 press 27\n");
+  run.script =
+      engine::host::ParseVirtualScript("1100 down Right\n1600 up Right\n2000 press Escape\n");
   float startX = 0;
   run.onPresent = [&](const engine::testing::Present& present) {
     if (present.index == 0) startX = sprites::ThePlayer().x;

@@ -7,13 +7,15 @@
 namespace square_game {
 namespace {
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kEscape = 27;
-
 State state;
 
 void Move() {
-  state.x += 2 * (engine::IsKeyDown(kRight) - engine::IsKeyDown(kLeft));
-  state.y += 2 * (engine::IsKeyDown(kDown) - engine::IsKeyDown(kUp));
+  if (engine::MouseHitCount(engine::MouseLeftButton) != 0) {
+    state.x = engine::MouseX() - kSize / 2;  // centred on the pointer
+    state.y = engine::MouseY() - kSize / 2;
+  }
+  state.x += 2 * (engine::IsKeyDown(engine::KeyRight) - engine::IsKeyDown(engine::KeyLeft));
+  state.y += 2 * (engine::IsKeyDown(engine::KeyDown) - engine::IsKeyDown(engine::KeyUp));
   state.x = std::clamp(state.x, 0, kWidth - kSize);
   state.y = std::clamp(state.y, 0, kHeight - kSize);
 }
@@ -35,7 +37,7 @@ void GameMain() {
   }
   engine::SetClsColor(30, 60, 120);
   const auto timer = engine::StartTimer(60, nullptr);
-  while (engine::KeyHitCount(kEscape) == 0 && engine::AppTerminateRequested() == 0) {
+  while (engine::KeyHitCount(engine::KeyEscape) == 0 && engine::AppTerminateRequested() == 0) {
     Move();
     Draw();
     engine::AwaitTimer(timer);

@@ -1,5 +1,6 @@
 // A tiny game: a white square on a blue field that the arrow keys move, two
-// pixels a frame, kept inside the window; Escape ends it.
+// pixels a frame, kept inside the window; a left click puts it where the
+// pointer is; Escape ends it.
 #pragma once
 
 namespace square_game {

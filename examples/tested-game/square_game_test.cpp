@@ -8,6 +8,7 @@
 #include <array>
 #include <climber/engine.h>
 #include <climber/testing/scripted_run.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ TEST(SquareGame, RightHeldMovesTheSquareTwoPixelsAFrame) {
   ScriptedRun run;
   run.startClock = 1000;
   // Right from 1100 to 1600 ms: half a second, about 30 frames.
-  run.script = engine::host::ParseVirtualScript("1100 down 39\n1600 up 39\n");
+  run.script = engine::host::ParseVirtualScript("1100 down Right\n1600 up Right\n");
   run.presents = 60;
   std::vector<int> xs;
   run.onPresent = [&](const Present&) {
@@ -52,7 +53,7 @@ TEST(SquareGame, TheSquareIsDrawnWhereTheGameSaysItIs) {
   ScriptedRun run;
   // Left and up, held. (Keys pressed at the start clock itself come while
   // the display opens, and opening it forgets the keys held before.)
-  run.script = engine::host::ParseVirtualScript("10 down 37\n10 down 38\n");
+  run.script = engine::host::ParseVirtualScript("10 down Left\n10 down Up\n");
   run.presents = 100;
   int checked = 0;
   run.onPresent = [&](const Present&) {
@@ -72,9 +73,33 @@ TEST(SquareGame, TheSquareIsDrawnWhereTheGameSaysItIs) {
   EXPECT_EQ(GameState().y, 0);
 }
 
+TEST(SquareGame, AClickPutsTheSquareUnderThePointer) {
+  ScriptedRun run;
+  run.script = engine::host::ParseVirtualScript(
+      "500 move 100 80\n"
+      "600 click left\n"
+      "700 move 5 236\n"  // near the bottom-left corner: the square stays inside
+      "800 click left\n"
+      "900 press Escape\n");
+  std::vector<std::pair<int, std::array<int, 2>>> places;  // by clock
+  run.onPresent = [&](const Present& present) {
+    places.push_back({present.clock, {GameState().x, GameState().y}});
+  };
+  ASSERT_EQ(RunScripted(run, square_game::GameMain).how, RunEnd::ProgramEnded);
+  const auto placeAt = [&](int clock) {
+    for (const auto& [at, place] : places) {
+      if (at >= clock) return place;
+    }
+    return std::array<int, 2>{-1, -1};
+  };
+  EXPECT_EQ(placeAt(500), (std::array<int, 2>{152, 112}));  // a move alone does nothing
+  EXPECT_EQ(placeAt(700), (std::array<int, 2>{92, 72}));
+  EXPECT_EQ(placeAt(890), (std::array<int, 2>{0, square_game::kHeight - square_game::kSize}));
+}
+
 TEST(SquareGame, EscapeEndsTheGame) {
   ScriptedRun run;
-  run.script = engine::host::ParseVirtualScript("500 press 27\n");
+  run.script = engine::host::ParseVirtualScript("500 press Escape\n");
   const engine::testing::RunResult result = RunScripted(run, square_game::GameMain);
   EXPECT_EQ(result.how, RunEnd::ProgramEnded);
   EXPECT_EQ(result.exitCode, 0);

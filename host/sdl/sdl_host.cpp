@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
+#include "host/posix/desktop_tools.h"
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
@@ -125,6 +126,48 @@ public:
   void SwapBuffers(Window* window) override { windows_.SwapBuffers(window); }
   std::vector<DisplayMode> DisplayModes() override { return windows_.DisplayModes(); }
   void MoveMouse(int x, int y) override { windows_.MoveMouse(x, y); }
+
+  // --- the desktop -----------------------------------------------------------
+  void SetPointerVisible(bool visible) override {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  int ShowRequester(const Requester& requester) override {
+    // Enter chooses the first button, Escape the last (OK, No or Cancel).
+    static const SDL_MessageBoxButtonData kOk[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         AnswerYes, "OK"}};
+    static const SDL_MessageBoxButtonData kYesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerYes, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerNo, "No"}};
+    static const SDL_MessageBoxButtonData kYesNoCancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerYes, "Yes"},
+        {0, AnswerNo, "No"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerCancel, "Cancel"}};
+    SDL_MessageBoxData box{};
+    box.flags = requester.serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (Window* newest = windows_.Newest()) box.window = newest->sdl;
+    box.title = requester.title.c_str();
+    box.message = requester.text.c_str();
+    box.buttons = requester.kind == RequesterKind::Notify    ? kOk
+                  : requester.kind == RequesterKind::Confirm ? kYesNo
+                                                             : kYesNoCancel;
+    box.numbuttons = requester.kind == RequesterKind::Notify    ? 1
+                     : requester.kind == RequesterKind::Confirm ? 2
+                                                                : 3;
+    int button = -2;
+    // No display to show it on, or closed by the window manager: as closed.
+    if (SDL_ShowMessageBox(&box, &button) != 0 || button == -1) {
+      return DefaultAnswer(requester.kind);
+    }
+    return button;
+  }
+
+  std::string ChoosePath(const PathRequest& request) override {
+    return ChoosePathWithDesktopTool(request);
+  }
+
+  bool OpenAddress(const std::string& url) override { return OpenAddressWithDesktopTool(url); }
 
   // --- messages ------------------------------------------------------------
   void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }

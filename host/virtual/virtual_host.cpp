@@ -2,6 +2,7 @@
 // posted calls; windows and OpenGL from the platform's VirtualWindows.
 #include "host/virtual/virtual_host.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -12,9 +13,11 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "base/error.h"
+#include "base/key_codes.h"
 #include "base/quoted.h"
 #include "host/pc_keyboard.h"
 #include "host/stop_signals.h"
@@ -35,6 +38,59 @@ bool ParseInt(const std::string& token, int* value) {
 [[noreturn]] void Refuse(int line, const std::string& reason) {
   throw RuntimeError("line " + std::to_string(line) + ": " + reason);
 }
+
+// A key: its code 1..255 or its name (KeyCodeNamed).
+int ParseKey(int line, const std::string& word) {
+  int code = 0;
+  if (ParseInt(word, &code)) {
+    if (code < 1 || code > 255)
+      Refuse(line, "key code " + std::to_string(code) + " is outside 1..255");
+    return code;
+  }
+  code = KeyCodeNamed(word);
+  if (code == 0) Refuse(line, Quoted(word) + " is neither a key code 1..255 nor a key's name");
+  return code;
+}
+
+// A mouse button: 1..3 or left, right, middle.
+int ParseButton(int line, const std::string& word) {
+  static const char* const kNames[] = {"left", "right", "middle"};
+  for (int i = 0; i < 3; ++i) {
+    if (word == kNames[i] || word == std::to_string(i + 1)) return i + 1;
+  }
+  Refuse(line, Quoted(word) + " is not a mouse button (1, 2, 3, left, right or middle)");
+}
+
+int ParseNumber(int line, const std::string& word, const char* what) {
+  int value = 0;
+  if (!ParseInt(word, &value)) Refuse(line, what + (" " + Quoted(word)) + " is not a whole number");
+  return value;
+}
+
+// The events of the format: the word, what follows it, and the kinds it
+// stands for (a press or a click is two events at one time).
+struct EventSyntax {
+  const char* word;
+  const char* operands;  // as the error message names them
+  int count;             // how many operands
+  VirtualEvent::Kind first;
+  bool twice;  // then the matching Up at the same time
+};
+using K = VirtualEvent::Kind;
+constexpr EventSyntax kEvents[] = {
+    {"down", "a key", 1, K::Down, false},
+    {"up", "a key", 1, K::Up, false},
+    {"press", "a key", 1, K::Down, true},
+    {"move", "x and y", 2, K::MouseMove, false},
+    {"mousedown", "a button", 1, K::MouseDown, false},
+    {"mouseup", "a button", 1, K::MouseUp, false},
+    {"click", "a button", 1, K::MouseDown, true},
+    {"wheel", "a number of notches", 1, K::MouseWheel, false},
+    {"close", "", 0, K::Close, false},
+    {"suspend", "", 0, K::Suspend, false},
+    {"resume", "", 0, K::Resume, false},
+    {"answer", "", 0, K::Answer, false},  // the rest of the line is the answer
+};
 
 }  // namespace
 
@@ -67,32 +123,46 @@ VirtualScript ParseVirtualScript(const std::string& text) {
     }
     if (words.size() < 2) Refuse(lineNumber, "an event must follow the time");
     const std::string& name = words[1];
-    const bool isKey = name == "down" || name == "up" || name == "press";
-    if (isKey) {
-      if (words.size() < 3) Refuse(lineNumber, Quoted(name) + " needs a key code");
-      if (!ParseInt(words[2], &event.code))
-        Refuse(lineNumber, "key code " + Quoted(words[2]) + " is not a whole number");
-      if (event.code < 1 || event.code > 255)
-        Refuse(lineNumber, "key code " + std::to_string(event.code) + " is outside 1..255");
-    } else if (name == "close") {
-      event.kind = VirtualEvent::Kind::Close;
-    } else if (name == "suspend") {
-      event.kind = VirtualEvent::Kind::Suspend;
-    } else if (name == "resume") {
-      event.kind = VirtualEvent::Kind::Resume;
-    } else {
-      Refuse(lineNumber, "unknown event " + Quoted(name));
+    const EventSyntax* syntax = nullptr;
+    for (const EventSyntax& e : kEvents) {
+      if (name == e.word) syntax = &e;
     }
-    const size_t expected = isKey ? 3 : 2;
-    if (words.size() > expected)
+    if (!syntax) Refuse(lineNumber, "unknown event " + Quoted(name));
+    const size_t expected = 2 + size_t(syntax->count);
+    if (words.size() < expected) Refuse(lineNumber, Quoted(name) + " needs " + syntax->operands);
+    if (words.size() > expected && syntax->first != K::Answer)
       Refuse(lineNumber, "unexpected " + Quoted(words[expected]) + " after the event");
+
+    event.kind = syntax->first;
+    switch (event.kind) {
+      case K::Down:
+      case K::Up: event.code = ParseKey(lineNumber, words[2]); break;
+      case K::MouseDown:
+      case K::MouseUp: event.code = ParseButton(lineNumber, words[2]); break;
+      case K::MouseMove:
+        event.x = ParseNumber(lineNumber, words[2], "x");
+        event.y = ParseNumber(lineNumber, words[3], "y");
+        break;
+      case K::MouseWheel: event.code = ParseNumber(lineNumber, words[2], "wheel"); break;
+      case K::Answer: {
+        // Everything after the word, spaces inside kept ("" when nothing).
+        const size_t at = raw.find("answer") + 6;
+        const size_t first = raw.find_first_not_of(" \t", at);
+        const size_t last = raw.find_last_not_of(" \t\r");
+        if (first != std::string::npos && last >= first)
+          event.text = raw.substr(first, last - first + 1);
+        break;
+      }
+      case K::Close:
+      case K::Suspend:
+      case K::Resume: break;
+    }
 
     haveTime = true;
     lastTime = event.time;
-    if (name == "up") event.kind = VirtualEvent::Kind::Up;
     script.push_back(event);
-    if (name == "press") {
-      event.kind = VirtualEvent::Kind::Up;
+    if (syntax->twice) {
+      event.kind = event.kind == K::Down ? K::Up : K::MouseUp;
       script.push_back(event);
     }
   }
@@ -133,11 +203,17 @@ constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 struct VirtualHost::State {
   State(int start, VirtualScript s, std::unique_ptr<VirtualWindows> w)
-      : windows(std::move(w)), startClock(start), script(std::move(s)) {
-    for (const VirtualEvent& e : script) {
+      : windows(std::move(w)), startClock(start) {
+    for (VirtualEvent& e : s) {
       // Times are clock values; an event before the start is due at once.
       const auto offset = std::int32_t(std::uint32_t(e.time) - std::uint32_t(start));
-      scriptAt.push_back(offset < 0 ? 0 : offset);
+      const std::int64_t at = offset < 0 ? 0 : offset;
+      if (e.kind == VirtualEvent::Kind::Answer) {
+        answers.push_back({at, std::move(e.text)});
+      } else {
+        script.push_back(std::move(e));
+        scriptAt.push_back(at);
+      }
     }
   }
 
@@ -173,6 +249,23 @@ struct VirtualHost::State {
   std::uint64_t postedSequence = 0;
 
   std::array<bool, 256> held{};  // by side-specific code
+  int pointerX = 0, pointerY = 0;
+  bool pointerVisible = true;
+
+  struct Answer {
+    std::int64_t at = 0;
+    std::string text;
+  };
+  std::deque<Answer> answers;
+  std::vector<VirtualRequest> requests;
+
+  // The answer due now, if any (taken).
+  std::optional<std::string> TakeAnswer() {
+    if (answers.empty() || answers.front().at > now.load()) return std::nullopt;
+    std::string text = std::move(answers.front().text);
+    answers.pop_front();
+    return text;
+  }
   std::int64_t ticksDelivered = 0;
   std::int64_t waits = 0;
 
@@ -204,10 +297,30 @@ struct VirtualHost::State {
     if (!window) return;
     Message m;
     m.window = window;
+    m.x = pointerX;
+    m.y = pointerY;
     switch (e.kind) {
       case VirtualEvent::Kind::Close: m.kind = MessageKind::Close; return Send(m);
       case VirtualEvent::Kind::Suspend: m.kind = MessageKind::Deactivate; return Send(m);
       case VirtualEvent::Kind::Resume: m.kind = MessageKind::Activate; return Send(m);
+      case VirtualEvent::Kind::MouseMove:
+        m.kind = MessageKind::MouseMove;
+        m.x = pointerX = e.x;
+        m.y = pointerY = e.y;
+        return Send(m);
+      case VirtualEvent::Kind::MouseDown:
+      case VirtualEvent::Kind::MouseUp:
+        m.kind =
+            e.kind == VirtualEvent::Kind::MouseDown ? MessageKind::MouseDown : MessageKind::MouseUp;
+        m.button = e.code;
+        return Send(m);
+      case VirtualEvent::Kind::MouseWheel:
+        m.kind = MessageKind::MouseWheel;
+        m.wheel = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(e.code) * 120,
+                                                            std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
+        return Send(m);
+      case VirtualEvent::Kind::Answer:  // kept apart from the events
       case VirtualEvent::Kind::Down:
       case VirtualEvent::Kind::Up: break;
     }
@@ -255,7 +368,21 @@ void VirtualHost::MakeCurrent(Window* window) { state_->windows->MakeCurrent(win
 void VirtualHost::SetSwapInterval(int interval) { state_->windows->SetSwapInterval(interval); }
 void VirtualHost::SwapBuffers(Window* window) { state_->windows->SwapBuffers(window); }
 std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows->DisplayModes(); }
-void VirtualHost::MoveMouse(int, int) {}  // there is no pointer to move
+void VirtualHost::MoveMouse(int x, int y) {
+  // A real window system answers a moved pointer with a move message.
+  PostCall([s = state_.get(), x, y] {
+    s->pointerX = x;
+    s->pointerY = y;
+    if (Window* window = s->windows->Newest()) {
+      Message m;
+      m.kind = MessageKind::MouseMove;
+      m.window = window;
+      m.x = x;
+      m.y = y;
+      s->Send(m);
+    }
+  });
+}
 
 void VirtualHost::SetMessageHandler(MessageHandler handler) {
   state_->handler = std::move(handler);
@@ -354,6 +481,50 @@ void VirtualHost::StopPeriodicTimer(int id) {
     }
   }
 }
+
+void VirtualHost::SetPointerVisible(bool visible) { state_->pointerVisible = visible; }
+
+int VirtualHost::ShowRequester(const Requester& requester) {
+  static const char* const kKinds[] = {"Notify", "Confirm", "Proceed"};
+  State& s = *state_;
+  VirtualRequest request{Clock(), kKinds[static_cast<int>(requester.kind)], requester.text, ""};
+  int answer = DefaultAnswer(requester.kind);
+  if (requester.kind == RequesterKind::Notify) {
+    request.answer = "ok";  // nothing to choose: it takes no answer
+  } else if (std::optional<std::string> given = s.TakeAnswer()) {
+    const bool proceed = requester.kind == RequesterKind::Proceed;
+    if (*given == "yes") {
+      answer = AnswerYes;
+    } else if (*given == "no") {
+      answer = AnswerNo;
+    } else if (*given == "cancel" && proceed) {
+      answer = AnswerCancel;
+    } else {
+      throw RuntimeError(request.kind + " " + Quoted(requester.text) + " got the answer " +
+                         Quoted(*given) +
+                         (proceed ? ", not yes, no or cancel" : ", not yes or no"));
+    }
+    request.answer = *given;
+  }
+  s.requests.push_back(std::move(request));
+  return answer;
+}
+
+std::string VirtualHost::ChoosePath(const PathRequest& request) {
+  State& s = *state_;
+  const std::string path = s.TakeAnswer().value_or("");
+  s.requests.push_back(
+      {Clock(), request.folder ? "RequestDir" : "RequestFile", request.title, path});
+  return path;
+}
+
+bool VirtualHost::OpenAddress(const std::string& url) {
+  state_->requests.push_back({Clock(), "OpenURL", url, ""});
+  return true;  // as if the desktop's handler had started
+}
+
+bool VirtualHost::PointerVisible() const { return state_->pointerVisible; }
+const std::vector<VirtualRequest>& VirtualHost::Requests() const { return state_->requests; }
 
 int VirtualHost::Clock() const {
   return int(std::uint32_t(state_->startClock) + std::uint32_t(state_->now.load()));

@@ -17,25 +17,45 @@
 // Input. Scripted events are delivered by the first pump whose clock has
 // reached their time, in script order; at equal times events come before
 // ticks, and ticks before calls posted at that time. Posted calls run at the
-// next pump, in the order they were posted. Key, close, suspend and resume
-// events go to the most recently opened window that is still open (dropped
-// when there is none).
+// next pump, in the order they were posted. Every scripted event goes to the
+// most recently opened window that is still open (dropped when there is
+// none).
 //
 // Script format (text, one event a line; '#' starts a comment; blank lines
 // are fine):
-//   <ms> down <code>     a key goes down (down again: an auto-repeat)
-//   <ms> up <code>       a key goes up
-//   <ms> press <code>    down, then up, at that time
-//   <ms> close           the user asks to close the window
-//   <ms> suspend         the window loses the focus to another program
-//   <ms> resume          the window gets the focus back
+//   <ms> down <key>          a key goes down (down again: an auto-repeat)
+//   <ms> up <key>            a key goes up
+//   <ms> press <key>         down, then up, at that time
+//   <ms> move <x> <y>        the pointer moves to (x, y) in the window
+//   <ms> mousedown <button>  a mouse button goes down where the pointer is
+//   <ms> mouseup <button>    a mouse button goes up
+//   <ms> click <button>      down, then up, at that time
+//   <ms> wheel <notches>     the wheel turns (positive: away from the user)
+//   <ms> close               the user asks to close the window
+//   <ms> suspend             the window loses the focus to another program
+//   <ms> resume              the window gets the focus back
+//   <ms> answer <text>       the answer to the next message box or chooser
+//                            the program shows from <ms> on
 // <ms> is the virtual clock value at which the event happens (the same scale
-// as the start clock; an int, never less than the line before). <code> is a
-// virtual-key number 1..255; 160..165 are the left/right shift, control and
-// alt keys and arrive as the real keyboard sends them (16/17/18 with the
-// scan code and extended flag that tell the side), 16/17/18 as the left ones.
-// A line that breaks these rules makes the whole script refused before
-// anything runs.
+// as the start clock; an int, never less than the line before). <key> is a
+// key code 1..255 or a key's name as KeyName gives it, in any case ("Right",
+// "escape", "R", "LeftShift"; base/key_codes.h); LeftShift..RightAlt
+// (160..165) arrive as the real keyboard sends them (16/17/18 with the scan
+// code and extended flag that tell the side), 16/17/18 as the left ones.
+// <button> is 1, 2, 3 or left, right, middle. The pointer starts at (0, 0);
+// the program's MoveMouse moves it too (with a move message at the next
+// pump, as a real window system sends one). A line that breaks these rules
+// makes the whole script refused before anything runs.
+//
+// The desktop. Message boxes and choosers answer at once from the script's
+// answer lines, in order: a box or chooser takes the first answer not yet
+// taken if its time has come, and is otherwise closed unanswered (OK, No,
+// Cancel or ""). Confirm takes "yes" or "no", Proceed "yes", "no" or
+// "cancel", a chooser a path (the rest of the line); Notify takes none. An
+// answer that does not fit its box is an error (RuntimeError). Answers are no
+// events: they neither keep a run going nor count as delivered. Every box,
+// chooser and opened address is kept in Requests(); the pointer's visibility
+// in PointerVisible().
 #pragma once
 
 #include <cstdint>
@@ -48,14 +68,28 @@
 namespace engine::host {
 
 struct VirtualEvent {
-  enum class Kind { Down, Up, Close, Suspend, Resume };
+  enum class Kind {
+    Down,
+    Up,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    Close,
+    Suspend,
+    Resume,
+    Answer,
+  };
   int time = 0;  // virtual clock value
   Kind kind = Kind::Down;
-  int code = 0;  // Down/Up: virtual-key code 1..255
-  int line = 0;  // where it came from in the script text
+  int code = 0;      // Down/Up: key code 1..255; MouseDown/Up: button 1..3; MouseWheel: notches
+  int x = 0, y = 0;  // MouseMove: where the pointer goes
+  std::string text;  // Answer: the answer
+  int line = 0;      // where it came from in the script text
 };
 
-// Events in delivery order (a press is a Down and an Up at the same time).
+// Events in delivery order (a press or a click is a down and an up at the
+// same time).
 using VirtualScript = std::vector<VirtualEvent>;
 
 // Parses a script. Throws RuntimeError("line N: <reason>") at the first
@@ -66,6 +100,14 @@ VirtualScript ParseVirtualScript(const std::string& text);
 // when the file cannot be read, "<path>: line N: <reason>" when it is
 // malformed.
 VirtualScript LoadVirtualScript(const std::string& path);
+
+// A message box, chooser or address the program asked the desktop for.
+struct VirtualRequest {
+  int clock = 0;       // when
+  std::string kind;    // "Notify", "Confirm", "Proceed", "RequestFile", "RequestDir", "OpenURL"
+  std::string text;    // the box's text, the chooser's title or the address
+  std::string answer;  // "yes", "no", "cancel", "ok", a path, "" (none)
+};
 
 // The windows a virtual host opens, with their OpenGL contexts. Each
 // platform gives its own (MakeVirtualWindows): SDL's offscreen driver
@@ -122,6 +164,11 @@ public:
   int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override;
   void StopPeriodicTimer(int id) override;
 
+  void SetPointerVisible(bool visible) override;
+  int ShowRequester(const Requester& requester) override;
+  std::string ChoosePath(const PathRequest& request) override;
+  bool OpenAddress(const std::string& url) override;
+
   // --- for tests and tools ---
   // Plays a machine without contexts of this kind: OffersGLApi answers false
   // and OpenWindow refuses them.
@@ -133,6 +180,8 @@ public:
   std::int64_t TicksDelivered() const;  // timer ticks handed out so far
   std::int64_t Waits() const;           // WaitAndPump calls so far
   int WindowsOpen() const;
+  bool PointerVisible() const;
+  const std::vector<VirtualRequest>& Requests() const;
 
 private:
   struct State;

@@ -38,6 +38,31 @@ EM_JS(double, NumberInPageAddress, (const char* name, double otherwise), {
 
 EM_JS(double, WallClockMillis, (), { return Date.now(); });
 
+// The page's own boxes: alert for a notice, confirm for a question (a page
+// has no third button, so Proceed answers yes or no).
+EM_JS(int, PageRequester, (int withQuestion, const char* text), {
+  var words = UTF8ToString(text);
+  if (!withQuestion) {
+    window.alert(words);
+    return 1;
+  }
+  return window.confirm(words) ? 1 : 0;
+});
+
+// A new tab with the address, cut off from this page; 0 when the browser
+// blocked it (as it does outside a key press or click).
+EM_JS(int, OpenTab, (const char* url), {
+  var tab = window.open(UTF8ToString(url), '_blank');
+  if (!tab) return 0;
+  tab.opener = null;
+  return 1;
+});
+
+EM_JS(void, ShowCanvasPointer, (int visible), {
+  var canvas = document.querySelector('#canvas');
+  if (canvas) canvas.style.cursor = visible ? '' : 'none';
+});
+
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
 // The canvas takes the keyboard focus (it has a tabindex on the page).
@@ -174,6 +199,17 @@ public:
   }
 
   void MoveMouse(int /*x*/, int /*y*/) override {}  // a page may not move the pointer
+
+  // --- the desktop, as a page has it -----------------------------------------
+  void SetPointerVisible(bool visible) override { ShowCanvasPointer(visible ? 1 : 0); }
+  int ShowRequester(const Requester& requester) override {
+    return PageRequester(requester.kind == RequesterKind::Notify ? 0 : 1, requester.text.c_str());
+  }
+  // A page is given no paths of the visitor's files: ChoosePath keeps the
+  // default ("").
+  bool OpenAddress(const std::string& url) override {
+    return !url.empty() && OpenTab(url.c_str()) != 0;
+  }
 
   // --- messages ------------------------------------------------------------
   void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }

@@ -21,6 +21,7 @@
 #include "base/error.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
+#include "host/win32/desktop_win32.h"
 #include "host/win32/win32_api.h"
 
 namespace engine::host {
@@ -538,6 +539,20 @@ public:
     POINT point{x, y};
     if (HWND active = GetActiveWindow()) ClientToScreen(active, &point);
     SetCursorPos(point.x, point.y);
+  }
+
+  void SetPointerVisible(bool visible) override { SetCursorVisibleWin32(visible); }
+  int ShowRequester(const Requester& requester) override {
+    return ShowRequesterWin32(NewestWindow(), requester);
+  }
+  std::string ChoosePath(const PathRequest& request) override {
+    return ChoosePathWin32(NewestWindow(), request);
+  }
+  bool OpenAddress(const std::string& url) override { return OpenAddressWin32(url); }
+
+  // The window a message box or dialog belongs to: the newest one open.
+  HWND NewestWindow() const {
+    return state_.contexts.empty() ? nullptr : state_.contexts.front()->window;
   }
 
   void SetMessageHandler(MessageHandler handler) override { state_.handler = std::move(handler); }

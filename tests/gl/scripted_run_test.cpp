@@ -11,9 +11,11 @@
 
 #include "base/error.h"
 #include "base/random.h"
+#include "display/app_values.h"
 #include "display/clock.h"
 #include "display/graphics.h"
 #include "display/polled_input.h"
+#include "display/system.h"
 #include "draw/flat2d.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
@@ -21,13 +23,11 @@
 namespace engine::testing {
 namespace {
 
-constexpr int kEscape = 27;
-
 // Clears each frame to a red that steps with the frame, at 60 frames a
 // second, until Escape.
 void StepsOfGrey() {
   if (!OpenGraphics(64, 48, 0, 60, 0)) throw RuntimeError(LastGraphicsError());
-  for (int frame = 0; KeyHitCount(kEscape) == 0; ++frame) {
+  for (int frame = 0; KeyHitCount(KeyEscape) == 0; ++frame) {
     SetClsColor(frame * 10 % 256, 0, 0);
     Cls();
     FlipGraphics(-1);
@@ -77,6 +77,145 @@ TEST(ScriptedRun, StopsAfterItsPresentsOrWhenTheCallbackSaysSo) {
   EXPECT_EQ(result.how, RunEnd::Stopped);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.presents, 3);
+
+  // A callback that returns nothing, as one with GoogleTest's ASSERT_ macros
+  // does, stops the run with StopRun.
+  run.onPresent = [](const Present& present) {
+    ASSERT_GE(present.index, 0);
+    if (present.index == 6) StopRun();
+  };
+  EXPECT_EQ(RunScripted(run, StepsOfGrey).presents, 7);
+}
+
+TEST(ScriptedRun, ARunWithNoCountAndNoEndStopsAtTheDefaultLimit) {
+  ScriptedRun run;  // StepsOfGrey runs until Escape, and none comes
+  const RunResult result = RunScripted(run, StepsOfGrey);
+  EXPECT_EQ(result.how, RunEnd::PresentLimit);
+  EXPECT_EQ(result.presents, kDefaultPresentLimit);
+  EXPECT_EQ(result.exitCode, 0);
+  run.presents = -1;  // no limit: the program's own end
+  run.script = host::ParseVirtualScript("300000 press Escape\n");
+  EXPECT_EQ(RunScripted(run, StepsOfGrey).how, RunEnd::ProgramEnded);
+}
+
+TEST(ScriptedRun, ScriptedMouseReachesPolledInput) {
+  ScriptedRun run;
+  run.script = host::ParseVirtualScript(
+      "100 move 12 34\n"
+      "200 click left\n"
+      "300 mousedown right\n"
+      "400 wheel 2\n"
+      "500 wheel -3\n"
+      "600 mouseup 2\n"
+      "700 press Escape\n");
+  struct Seen {
+    int x, y, leftHits, rightDown, wheel;
+  };
+  std::vector<Seen> seen;
+  RunResult result = RunScripted(run, [&] {
+    if (!OpenGraphics(64, 48, 0, 60, 0)) throw RuntimeError(LastGraphicsError());
+    for (int clock = 100; clock <= 600; clock += 100) {
+      while (MilliClock() < clock + 10) FlipGraphics(-1);
+      seen.push_back({MouseX(), MouseY(), MouseHitCount(MouseLeftButton),
+                      IsMouseDown(MouseRightButton), MouseWheel()});
+    }
+    SystemDriver()->MoveMouse(40, 20);  // the program moves the pointer: a move comes back
+    while (KeyHitCount(KeyEscape) == 0) FlipGraphics(-1);
+    seen.push_back({MouseX(), MouseY(), 0, 0, 0});
+  });
+  EXPECT_EQ(result.how, RunEnd::ProgramEnded);
+  const std::vector<std::vector<int>> expected = {
+      {12, 34, 0, 0, 0},  {12, 34, 1, 0, 0},  {12, 34, 0, 1, 0}, {12, 34, 0, 1, 2},
+      {12, 34, 0, 1, -1}, {12, 34, 0, 0, -1}, {40, 20, 0, 0, 0},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ((std::vector<int>{seen[i].x, seen[i].y, seen[i].leftHits, seen[i].rightDown,
+                                seen[i].wheel}),
+              expected[i]);
+  }
+}
+
+// Message boxes and choosers answer from the script, in order, once their
+// time has come; the run keeps what was asked and answered.
+TEST(ScriptedRun, RequestersTakeTheScriptsAnswers) {
+  ScriptedRun run;
+  run.script = host::ParseVirtualScript(
+      "0 answer yes\n"
+      "0 answer cancel\n"
+      "0 answer /home/player/my saves/one.sav\n"
+      "0 answer\n"  // the folder chooser is cancelled
+      "500 answer no\n");
+  std::vector<std::string> got;
+  bool hiddenSeen = false;
+  const RunResult result = RunScripted(run, [&] {
+    Notify("Welcome");
+    got.push_back(std::to_string(Confirm("Play?")));
+    got.push_back(std::to_string(Proceed("Save first?", 1)));
+    got.push_back(RequestFile("Load a game", "Saves:sav", 0, "/home/player"));
+    got.push_back(RequestDir("Where to?"));
+    got.push_back(std::to_string(Confirm("Too soon for the next answer?")));  // closed: no
+    HideMouse();
+    hiddenSeen = !RunHost()->PointerVisible();
+    ShowMouse();
+    DelayMillis(500);
+    got.push_back(std::to_string(Confirm("Quit?")));
+    got.push_back(std::to_string(OpenURL("https://example.org/help")));
+    got.push_back(std::to_string(Proceed("Nothing left to answer")));  // closed: cancel
+  });
+  EXPECT_EQ(result.how, RunEnd::ProgramEnded);
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "-1", "/home/player/my saves/one.sav", "", "0", "0",
+                                           "1", "-1"}));
+  EXPECT_TRUE(hiddenSeen);
+  ASSERT_EQ(result.requests.size(), 9u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"0", "Notify", "Welcome", "ok"},
+      {"0", "Confirm", "Play?", "yes"},
+      {"0", "Proceed", "Save first?", "cancel"},
+      {"0", "RequestFile", "Load a game", "/home/player/my saves/one.sav"},
+      {"0", "RequestDir", "Where to?", ""},
+      {"0", "Confirm", "Too soon for the next answer?", ""},
+      {"500", "Confirm", "Quit?", "no"},
+      {"500", "OpenURL", "https://example.org/help", ""},
+      {"500", "Proceed", "Nothing left to answer", ""},
+  };
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const host::VirtualRequest& r = result.requests[i];
+    EXPECT_EQ((std::vector<std::string>{std::to_string(r.clock), r.kind, r.text, r.answer}),
+              expected[i]);
+  }
+
+  // An answer that does not fit its box fails the run.
+  run.script = host::ParseVirtualScript("0 answer maybe\n");
+  EXPECT_EQ(RunScripted(run, [] { Confirm("Sure?"); }).how, RunEnd::Failed);
+}
+
+// A game finds the files beside it the same way in a run as when played: by
+// AppDir, or by a relative path from the working directory.
+TEST(ScriptedRun, TheProgramsFolderIsAppDirAndTheWorkingDirectory) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::string appDir, workingDir;
+  auto remember = [&] {
+    appDir = AppDir();
+    workingDir = std::filesystem::current_path().generic_string();
+  };
+  ScriptedRun run;
+  RunScripted(run, remember);
+  const std::filesystem::path test = std::filesystem::canonical("/proc/self/exe");
+  EXPECT_EQ(appDir, test.parent_path().generic_string());
+  EXPECT_EQ(workingDir, appDir);
+  EXPECT_EQ(std::filesystem::current_path(), before);  // back where it was
+
+  const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
+  run.appDir = elsewhere.string();
+  RunScripted(run, remember);
+  EXPECT_EQ(appDir, elsewhere.generic_string());
+  EXPECT_EQ(workingDir, std::filesystem::canonical(elsewhere).generic_string());
+  EXPECT_EQ(std::filesystem::current_path(), before);
+
+  run.appDir = "/proc/version/none";
+  EXPECT_THROW(RunScripted(run, remember), RuntimeError);
 }
 
 TEST(ScriptedRun, AnErrorFailsTheRun) {

@@ -17,6 +17,10 @@ out=${1:?usage: make_corpus.sh <folder>}
 mkdir -p "$out"
 cd "$out"
 : >corpus.txt
+# Digests that builds left beside the pictures (see image_files_test.cpp)
+# belong to the pictures made before: a decoder changed since must not be
+# held to them.
+rm -f -- *.digest
 
 # The source, 37 x 23 (odd sizes cross the JPEG blocks and PNG's interlace
 # passes unevenly), and its opaque, 8-bit grey and few-colour versions.

@@ -328,8 +328,8 @@ Jump JumpFrom(int y0) {
   MovePlayer();  // finds the player standing
   EXPECT_EQ(g.PlayerY, y0);
   EXPECT_EQ(g.AirFrames, 0);
-  Press(kKeyUp);
-  Release(kKeyUp);
+  Press(engine::KeyUp);
+  Release(engine::KeyUp);
   MovePlayer();  // the jump is taken at the end of the frame
   EXPECT_EQ(g.PlayerVY, -20);
   Jump jump{g.PlayerY, 0, 0};
@@ -368,12 +368,12 @@ TEST_F(GameLogic, AJumpIsTakenAtTheTopAndFiveFramesAfterButNotLater) {
     Ledge(0, 500, 800, 100);
     PlacePlayer(300, 480);
     MovePlayer();
-    Tap(kKeyUp);
+    Tap(engine::KeyUp);
     MovePlayer();
     for (int frame = 1; frame <= 20; ++frame) MovePlayer();
     EXPECT_EQ(g.PlayerVY, 0);  // at the top
     for (int frame = 0; frame < late; ++frame) MovePlayer();
-    Tap(kKeyUp);
+    Tap(engine::KeyUp);
     MovePlayer();
     if (late <= 5) {
       EXPECT_EQ(g.PlayerVY, -20) << late;
@@ -391,7 +391,7 @@ TEST_F(GameLogic, AHeadBumpStopsOnePixelBelowAndAllowsANewJump) {
   Ledge(280, 400, 60, 10);
   PlacePlayer(300, 480);
   MovePlayer();
-  Tap(kKeyUp);
+  Tap(engine::KeyUp);
   MovePlayer();
   int top = g.PlayerY;
   for (int frame = 0; frame < 12 && g.PlayerVY != 0; ++frame) {
@@ -421,19 +421,19 @@ TEST_F(GameLogic, RunningIntoAWallStaysFlushFrameAfterFrame) {
   Ledge(600, 0, 40, 500);
   Ledge(0, 500, 800, 100);
   PlacePlayer(563, 480);
-  Press(kKeyRight);
+  Press(engine::KeyRight);
   for (int frame = 0; frame < 20; ++frame) {
     MovePlayer();
     if (frame >= 6) {
       EXPECT_EQ(g.PlayerX + 20, 600) << frame;
     }
   }
-  Release(kKeyRight);
-  Press(kKeyLeft);
+  Release(engine::KeyRight);
+  Press(engine::KeyLeft);
   for (int frame = 0; frame < 120; ++frame) MovePlayer();
   EXPECT_EQ(g.PlayerX, 200);
   // Both arrows: no movement.
-  Press(kKeyRight);
+  Press(engine::KeyRight);
   MovePlayer();
   MovePlayer();
   EXPECT_EQ(g.PlayerVX, 0);
@@ -447,7 +447,7 @@ TEST_F(GameLogic, TheSquareSpinsInTheAirAndStandsUprightOnLanding) {
   Ledge(0, 500, 800, 100);
   PlacePlayer(300, 480);
   MovePlayer();
-  Tap(kKeyUp);
+  Tap(engine::KeyUp);
   MovePlayer();
   for (int frame = 1; frame <= 20; ++frame) {
     MovePlayer();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/key_codes.h"
+#include "host/pc_keyboard.h"
 #include "host/sdl/key_table.h"
 
 namespace engine::host {
@@ -129,6 +131,38 @@ TEST(KeyTable, CodesComeBackAsTheKeysThatSendThem) {
     EXPECT_EQ(key.scan, c.expected.scan);
     EXPECT_EQ(key.extended, c.expected.extended);
   }
+}
+
+// Every code a key of the keyboard gives the program has a name, and the name
+// leads back to the code; the constants and the names agree.
+TEST(KeyTable, EveryCodeAProgramSeesHasItsName) {
+  for (int scancode = 1; scancode < 512; ++scancode) {
+    const PcKey key = PcKeyForSdl(scancode, 0);
+    if (key.key == 0) continue;
+    const int code = SidedKeyCode(key);
+    const std::string_view name = KeyName(code);
+    EXPECT_FALSE(name.empty()) << "code " << code << " (scancode " << scancode << ") has no name";
+    EXPECT_EQ(KeyCodeNamed(name), code) << name;
+  }
+  struct Case {
+    int code;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {KeyEscape, "Escape"},     {KeyR, "R"},         {Key0, "0"},
+      {KeyNumpad9, "Numpad9"},   {KeyF24, "F24"},     {KeyLeftShift, "LeftShift"},
+      {KeyRightAlt, "RightAlt"}, {KeyQuote, "Quote"}, {KeyExtraBackslash, "ExtraBackslash"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyName(c.code), c.name);
+    EXPECT_EQ(KeyCodeNamed(c.name), c.code);
+  }
+  EXPECT_EQ(KeyCodeNamed("escape"), KeyEscape);  // any case
+  EXPECT_EQ(KeyCodeNamed("numpad5"), KeyNumpad5);
+  for (const char* unknown : {"", "Shift", "Esc", "F25", "KeyR", "RR"}) {
+    EXPECT_EQ(KeyCodeNamed(unknown), 0) << unknown;
+  }
+  for (int code : {0, 7, 16, 17, 18, 256, -1}) EXPECT_TRUE(KeyName(code).empty()) << code;
 }
 
 }  // namespace

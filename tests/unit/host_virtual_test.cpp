@@ -25,7 +25,14 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
       "100 press 165\n"
       "250 suspend\n"
       "300 resume\r\n"
-      "400 close");
+      "400 close\n"
+      "500 down Escape\n"
+      "500 press r\n"
+      "600 move 20 -5\n"
+      "600 click right\n"
+      "700 mousedown 3\n"
+      "700 mouseup middle\n"
+      "800 wheel -2\n");
   struct Expected {
     int time;
     Kind kind;
@@ -33,9 +40,12 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
     int line;
   };
   const std::vector<Expected> expected = {
-      {0, Kind::Down, 39, 3},   {100, Kind::Up, 39, 4},     {100, Kind::Down, 165, 5},
-      {100, Kind::Up, 165, 5},  {250, Kind::Suspend, 0, 6}, {300, Kind::Resume, 0, 7},
-      {400, Kind::Close, 0, 8},
+      {0, Kind::Down, 39, 3},          {100, Kind::Up, 39, 4},        {100, Kind::Down, 165, 5},
+      {100, Kind::Up, 165, 5},         {250, Kind::Suspend, 0, 6},    {300, Kind::Resume, 0, 7},
+      {400, Kind::Close, 0, 8},        {500, Kind::Down, 27, 9},      {500, Kind::Down, 82, 10},
+      {500, Kind::Up, 82, 10},         {600, Kind::MouseMove, 0, 11}, {600, Kind::MouseDown, 2, 12},
+      {600, Kind::MouseUp, 2, 12},     {700, Kind::MouseDown, 3, 13}, {700, Kind::MouseUp, 3, 14},
+      {800, Kind::MouseWheel, -2, 15},
   };
   ASSERT_EQ(script.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -45,6 +55,8 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
     EXPECT_EQ(script[i].code, expected[i].code);
     EXPECT_EQ(script[i].line, expected[i].line);
   }
+  EXPECT_EQ(script[10].x, 20);
+  EXPECT_EQ(script[10].y, -5);
   EXPECT_TRUE(ParseVirtualScript("").empty());
   EXPECT_TRUE(ParseVirtualScript("# nothing\n\n").empty());
 }
@@ -59,9 +71,18 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
       {"10", "line 4: an event must follow the time"},
       {"10 jump 27", "line 4: unknown event 'jump'"},
       {"10 DOWN 27", "line 4: unknown event 'DOWN'"},
-      {"10 down", "line 4: 'down' needs a key code"},
-      {"10 press", "line 4: 'press' needs a key code"},
-      {"10 up x", "line 4: key code 'x' is not a whole number"},
+      {"10 down", "line 4: 'down' needs a key"},
+      {"10 press", "line 4: 'press' needs a key"},
+      {"10 up xx", "line 4: 'xx' is neither a key code 1..255 nor a key's name"},
+      {"10 up Shift", "line 4: 'Shift' is neither a key code 1..255 nor a key's name"},
+      {"10 move 5", "line 4: 'move' needs x and y"},
+      {"10 move 5 y", "line 4: y 'y' is not a whole number"},
+      {"10 move 1 2 3", "line 4: unexpected '3' after the event"},
+      {"10 click 4", "line 4: '4' is not a mouse button (1, 2, 3, left, right or middle)"},
+      {"10 mousedown Left",
+       "line 4: 'Left' is not a mouse button (1, 2, 3, left, right or middle)"},
+      {"10 wheel", "line 4: 'wheel' needs a number of notches"},
+      {"10 wheel +-1", "line 4: wheel '+-1' is not a whole number"},
       {"10 down 0", "line 4: key code 0 is outside 1..255"},
       {"10 down 256", "line 4: key code 256 is outside 1..255"},
       {"10 down -1", "line 4: key code -1 is outside 1..255"},
