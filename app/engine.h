@@ -1,9 +1,10 @@
 // The engine in one header, installed as <climber/engine.h>: the program's
 // entry (RunProgram), the display and its frame pacing, events, hook chains
-// and polled input with the names of the keys, the frame timer and the clock, drawing with its
-// state, pixmaps, images and fonts, byte streams and the file system, and the numeric helpers,
-// random numbers and UTF-8/UTF-16 text. Everything is in namespace engine. docs/engine.md is the
-// manual.
+// and polled input with the names of the keys, gamepads, the desktop's boxes
+// and choosers, the frame timer and the clock, drawing with its state,
+// pixmaps, images and fonts, byte streams and the file system, and the
+// numeric helpers, random numbers and UTF-8/UTF-16 text. Everything is in
+// namespace engine. docs/engine.md is the manual.
 //
 //   #include <climber/engine.h>
 //
@@ -31,6 +32,7 @@
 #include "display/app_values.h"
 #include "display/clock.h"
 #include "display/events.h"
+#include "display/gamepads.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/polled_input.h"

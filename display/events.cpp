@@ -61,6 +61,11 @@ const struct {
     {EventStreamEof, "StreamEof"},
     {EventStreamAvail, "StreamAvail"},
     {EventProcessExit, "ProcessExit"},
+    {EventPadConnect, "PadConnect"},
+    {EventPadDisconnect, "PadDisconnect"},
+    {EventPadButtonDown, "PadButtonDown"},
+    {EventPadButtonUp, "PadButtonUp"},
+    {EventPadAxis, "PadAxis"},
 };
 
 }  // namespace

@@ -45,6 +45,13 @@ enum EventId : int {
   EventStreamEof = 65537,
   EventStreamAvail = 65538,
   EventProcessExit = 131073,
+  // Gamepads, a group of their own (0x80000): x is the pad (0..3), data the
+  // button (PadButton) or axis (PadAxis), y an axis' position (-32768..32767).
+  EventPadConnect = 524289,
+  EventPadDisconnect = 524290,
+  EventPadButtonDown = 524291,
+  EventPadButtonUp = 524292,
+  EventPadAxis = 524293,
 };
 
 class TEvent : public TObject, public std::enable_shared_from_this<TEvent> {
@@ -72,7 +79,8 @@ public:
 // The hook id of the emit-event chain (allocated by the event module's start-up).
 int EmitEventHook();
 
-// Event module start-up (once): registers the 35 names, allocates EmitEventHook.
+// Event module start-up (once): registers the 35 names and the pads' five,
+// allocates EmitEventHook.
 // Until then EmitEventHook is -1 and emitting reaches no chain.
 void InitEventModule();
 

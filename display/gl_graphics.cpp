@@ -63,12 +63,24 @@ void MakeContextCurrent(GLContext* record) {
   m.current = record;
 }
 
+bool IsPadMessage(const host::Message& message) {
+  switch (message.kind) {
+    case host::MessageKind::PadConnect:
+    case host::MessageKind::PadDisconnect:
+    case host::MessageKind::PadButtonDown:
+    case host::MessageKind::PadButtonUp:
+    case host::MessageKind::PadAxis: return true;
+    default: return false;
+  }
+}
+
 // The display window's message handling: every message of a window that has a
 // record becomes an event; a full screen that lost its display mode for good
 // is an error for whoever is pumping. Close requests, paint and the rest need
 // nothing more here: the host never destroys a window on its own.
 void DisplayWindowMessage(const host::Message& message) {
-  if (!FindContextOfWindow(message.window)) return;
+  // Pads belong to no window; the rest is for the windows of our displays.
+  if (!IsPadMessage(message) && !FindContextOfWindow(message.window)) return;
   TranslateWindowMessage(message, nullptr);
   if (message.kind == host::MessageKind::DisplayModeLost) {
     throw RuntimeError("GLGraphicsDriver failed to set display mode");

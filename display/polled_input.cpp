@@ -7,6 +7,7 @@
 
 #include "base/math.h"
 #include "display/events.h"
+#include "display/gamepads.h"
 #include "display/hooks.h"
 #include "display/system.h"
 
@@ -70,6 +71,8 @@ int TakeSpeed(int now, int& last) {
 
 }  // namespace
 
+void PollInput() { AutoPoll(); }
+
 ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& context) {
   auto event = std::dynamic_pointer_cast<TEvent>(data);
   if (!event) return data;
@@ -110,15 +113,17 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
     case EventAppSuspend:
       FlushKeyState();
       FlushMouseState();
+      FlushPadState();
       input.suspended = 1;
       break;
     case EventAppResume:
       FlushKeyState();
       FlushMouseState();
+      FlushPadState();
       input.suspended = 0;
       break;
     case EventAppTerminate: input.terminateRequested = 1; break;
-    default: break;
+    default: TakePadEvent(event->id, value, event->x, event->y); break;
   }
   return data;
 }
@@ -276,12 +281,14 @@ void InitPolledInputModule() {
   PolledInputState& input = Input();
   if (input.initialised) return;
   input = PolledInputState();
+  ResetPadTables();  // no pad is known until it says so
   input.initialised = true;
 }
 
 void ResetPolledInputForTests() {
   if (Input().enabled) RemoveHookFunction(EmitEventHook(), PolledInputHook, nullptr);
   Input() = PolledInputState();
+  ResetPadTables();
 }
 
 }  // namespace engine

@@ -1,13 +1,18 @@
 // Polled input: key and mouse tables fed by events through PolledInputHook,
-// and the queries the game asks. Every query pumps messages first.
+// and the queries the game asks. Every query pumps messages first. The pads'
+// tables, fed by the same hook, are in display/gamepads.h.
 #pragma once
 
 #include "base/key_codes.h"  // the names of the key codes
 #include "base/object.h"
+#include "display/gamepads.h"
 
 namespace engine {
 
 ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& context);
+
+// What every query does first: pumps messages (unless auto-polling is off).
+void PollInput();
 
 // Key codes outside 0..255 answer 0 and change nothing.
 int KeyHitCount(int key);

@@ -228,6 +228,19 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
       break;
     }
     case MessageKind::DisplayModeLost: break;
+    case MessageKind::PadConnect: EmitEvent(EventPadConnect, source, 0, message.pad, 0); break;
+    case MessageKind::PadDisconnect:
+      EmitEvent(EventPadDisconnect, source, 0, message.pad, 0);
+      break;
+    case MessageKind::PadButtonDown:
+      EmitEvent(EventPadButtonDown, source, message.button, message.pad, 1);
+      break;
+    case MessageKind::PadButtonUp:
+      EmitEvent(EventPadButtonUp, source, message.button, message.pad, 0);
+      break;
+    case MessageKind::PadAxis:
+      EmitEvent(EventPadAxis, source, message.button, message.pad, message.value);
+      break;
   }
 }
 

@@ -61,7 +61,22 @@ enum class MessageKind {
   MouseWheel,
   MouseLeave,       // the pointer left the window's client area
   DisplayModeLost,  // a full-screen window could not get its display mode back
+  // Gamepads (no window: `window` is null). `pad` is the slot 0..kMaxPads-1.
+  PadConnect,
+  PadDisconnect,
+  PadButtonDown,  // `button`: 0..kPadButtons-1 in the standard layout
+  PadButtonUp,
+  PadAxis,  // `button`: the axis 0..kPadAxes-1; `value`: -32768..32767
 };
+
+// Gamepads in the standard layout, as every host reports them: buttons A, B,
+// X, Y, Back, Guide, Start, left stick, right stick, left shoulder, right
+// shoulder, d-pad up, down, left, right (0..14); axes left x, left y, right
+// x, right y (-32768..32767, down and right positive), left trigger, right
+// trigger (0..32767).
+constexpr int kMaxPads = 4;
+constexpr int kPadButtons = 15;
+constexpr int kPadAxes = 6;
 
 // One message for one window, in the terms of the Windows messages the
 // display layer was written against.
@@ -74,12 +89,14 @@ struct Message {
   bool repeat = false;       // KeyDown/SysKeyDown: the key was already down
   int modifiers = 0;         // key messages: ModifierBits held once this key has moved
   int character = 0;         // Char: a UTF-16 code unit
-  int button = 0;            // 1 left, 2 right, 3 middle
+  int button = 0;            // 1 left, 2 right, 3 middle; a pad's button or axis
   int x = 0, y = 0;          // pointer position in client coordinates (MouseLeave: last known)
   int wheel = 0;             // MouseWheel: signed delta, 120 per notch
   bool minimized = false;    // Activate: the window is minimised
   bool otherIsOurs = false;  // Activate/Deactivate: the window on the other
                              // side of the focus change belongs to us
+  int pad = 0;               // Pad messages: the pad's slot
+  int value = 0;             // PadAxis: the axis' position
 };
 
 // A message box: its buttons, the words in it, and whether it reports

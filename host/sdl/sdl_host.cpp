@@ -19,6 +19,7 @@
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
+#include "host/sdl/sdl_pads.h"
 #include "host/sdl/x_keys.h"
 #include "host/stop_signals.h"
 
@@ -114,7 +115,10 @@ public:
   bool OffersGLApi(GLApi api) override { return windows_.OffersGLApi(api); }
   Window* OpenWindow(const WindowRequest& request, std::string* error) override {
     Window* window = windows_.Open(request, error);
-    if (window) xKeys_.Start(window->sdl);
+    if (window) {
+      xKeys_.Start(window->sdl);
+      pads_.Start();
+    }
     return window;
   }
   void CloseWindow(Window* window) override { windows_.Close(window); }
@@ -314,7 +318,7 @@ private:
       }
       // A close request arrives per window; SDL_QUIT means the display is gone.
       case SDL_QUIT: return windows_.EndIfDisplayLost();
-      default: return;
+      default: pads_.Handle(event, [this](const Message& m) { Send(m); }); return;
     }
   }
 
@@ -460,6 +464,7 @@ private:
   int nextTimerId_ = 1;
   Uint32 lastFocusLost_ = 0;
   XKeys xKeys_;               // under X: which keys are physically down
+  SdlPads pads_;              // started with the first window
   FocusKeyFilter focusKeys_;  // keys held across a focus change stay not held
 };
 

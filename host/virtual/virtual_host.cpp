@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <locale>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "base/error.h"
 #include "base/key_codes.h"
@@ -37,6 +41,13 @@ bool ParseInt(const std::string& token, int* value) {
 
 [[noreturn]] void Refuse(int line, const std::string& reason) {
   throw RuntimeError("line " + std::to_string(line) + ": " + reason);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 // A key: its code 1..255 or its name (KeyCodeNamed).
@@ -65,6 +76,83 @@ int ParseNumber(int line, const std::string& word, const char* what) {
   int value = 0;
   if (!ParseInt(word, &value)) Refuse(line, what + (" " + Quoted(word)) + " is not a whole number");
   return value;
+}
+
+// A pad's button or axis: its number or its name, in any case.
+int ParsePadPart(int line, const std::string& word, const char* what,
+                 const std::vector<std::string_view>& names) {
+  int number = 0;
+  if (ParseInt(word, &number)) {
+    if (number < 0 || number >= int(names.size()))
+      Refuse(line, std::string("pad ") + what + " " + std::to_string(number) + " is outside 0.." +
+                       std::to_string(names.size() - 1));
+    return number;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (SameIgnoringCase(word, names[i])) return int(i);
+  }
+  Refuse(line, Quoted(word) + " is not a pad " + what);
+}
+
+const std::vector<std::string_view> kPadButtonNames = {"a",
+                                                       "b",
+                                                       "x",
+                                                       "y",
+                                                       "back",
+                                                       "guide",
+                                                       "start",
+                                                       "leftstick",
+                                                       "rightstick",
+                                                       "leftshoulder",
+                                                       "rightshoulder",
+                                                       "up",
+                                                       "down",
+                                                       "left",
+                                                       "right"};
+const std::vector<std::string_view> kPadAxisNames = {"leftx",  "lefty",       "rightx",
+                                                     "righty", "lefttrigger", "righttrigger"};
+
+// "pad <n> connect | disconnect | down <b> | up <b> | press <b> | axis <a> <position>":
+// the words after the time. Adds its events to `script`.
+void ParsePadLine(int line, const std::vector<std::string>& words, VirtualEvent event,
+                  VirtualScript& script) {
+  using K = VirtualEvent::Kind;
+  if (words.size() < 4) Refuse(line, "'pad' needs a pad 0..3 and what it does");
+  if (!ParseInt(words[2], &event.pad) || event.pad < 0 || event.pad >= kMaxPads)
+    Refuse(line, "pad " + Quoted(words[2]) + " is not a pad 0..3");
+  const std::string& what = words[3];
+  size_t expected = 4;
+  if (what == "connect" || what == "disconnect") {
+    event.kind = what == "connect" ? K::PadConnect : K::PadDisconnect;
+  } else if (what == "down" || what == "up" || what == "press") {
+    expected = 5;
+    if (words.size() < expected) Refuse(line, "'pad " + what + "' needs a button");
+    event.kind = what == "up" ? K::PadUp : K::PadDown;
+    event.code = ParsePadPart(line, words[4], "button", kPadButtonNames);
+  } else if (what == "axis") {
+    expected = 6;
+    if (words.size() < expected) Refuse(line, "'pad axis' needs an axis and a position");
+    event.kind = K::PadAxis;
+    event.code = ParsePadPart(line, words[4], "axis", kPadAxisNames);
+    double position = 0;
+    const std::string& text = words[5];
+    // Read as C reads it, whatever the program's locale says of decimal points.
+    std::istringstream number(text);
+    number.imbue(std::locale::classic());
+    number >> position;
+    if (number.fail() || !number.eof() || !(position >= -1 && position <= 1))
+      Refuse(line, "axis position " + Quoted(text) + " is not a number from -1 to 1");
+    event.value = int(std::lround(position * 32767));
+  } else {
+    Refuse(line, "unknown pad event " + Quoted(what));
+  }
+  if (words.size() > expected)
+    Refuse(line, "unexpected " + Quoted(words[expected]) + " after the event");
+  script.push_back(event);
+  if (what == "press") {
+    event.kind = K::PadUp;
+    script.push_back(event);
+  }
 }
 
 // The events of the format: the word, what follows it, and the kinds it
@@ -123,6 +211,12 @@ VirtualScript ParseVirtualScript(const std::string& text) {
     }
     if (words.size() < 2) Refuse(lineNumber, "an event must follow the time");
     const std::string& name = words[1];
+    if (name == "pad") {
+      ParsePadLine(lineNumber, words, event, script);
+      haveTime = true;
+      lastTime = event.time;
+      continue;
+    }
     const EventSyntax* syntax = nullptr;
     for (const EventSyntax& e : kEvents) {
       if (name == e.word) syntax = &e;
@@ -153,9 +247,7 @@ VirtualScript ParseVirtualScript(const std::string& text) {
           event.text = raw.substr(first, last - first + 1);
         break;
       }
-      case K::Close:
-      case K::Suspend:
-      case K::Resume: break;
+      default: break;  // close, suspend, resume (pads have a parser of their own)
     }
 
     haveTime = true;
@@ -292,7 +384,26 @@ struct VirtualHost::State {
     if (handler) handler(m);
   }
 
+  // Pad events belong to no window. False for any other event.
+  bool DeliverPad(const VirtualEvent& e) {
+    Message m;
+    m.pad = e.pad;
+    m.button = e.code;
+    m.value = e.value;
+    switch (e.kind) {
+      case VirtualEvent::Kind::PadConnect: m.kind = MessageKind::PadConnect; break;
+      case VirtualEvent::Kind::PadDisconnect: m.kind = MessageKind::PadDisconnect; break;
+      case VirtualEvent::Kind::PadDown: m.kind = MessageKind::PadButtonDown; break;
+      case VirtualEvent::Kind::PadUp: m.kind = MessageKind::PadButtonUp; break;
+      case VirtualEvent::Kind::PadAxis: m.kind = MessageKind::PadAxis; break;
+      default: return false;
+    }
+    Send(m);
+    return true;
+  }
+
   void Deliver(const VirtualEvent& e) {
+    if (DeliverPad(e)) return;
     Window* window = windows->Newest();
     if (!window) return;
     Message m;
@@ -320,9 +431,9 @@ struct VirtualHost::State {
                                                             std::numeric_limits<int>::min(),
                                                             std::numeric_limits<int>::max()));
         return Send(m);
-      case VirtualEvent::Kind::Answer:  // kept apart from the events
       case VirtualEvent::Kind::Down:
       case VirtualEvent::Kind::Up: break;
+      default: return;  // answers are kept apart; pads went above
     }
     const bool down = e.kind == VirtualEvent::Kind::Down;
     const PcKey key = PcKeyForCode(e.code);

@@ -36,13 +36,25 @@
 //   <ms> resume              the window gets the focus back
 //   <ms> answer <text>       the answer to the next message box or chooser
 //                            the program shows from <ms> on
+//   <ms> pad <n> connect     pad n (0..3) is plugged in
+//   <ms> pad <n> disconnect  ... or pulled out
+//   <ms> pad <n> down <button>, up <button>, press <button>
+//                            a button of pad n, as a key's
+//   <ms> pad <n> axis <axis> <position>
+//                            a stick or trigger of pad n moves to <position>
+//                            (-1..1, a decimal; triggers 0..1)
 // <ms> is the virtual clock value at which the event happens (the same scale
 // as the start clock; an int, never less than the line before). <key> is a
 // key code 1..255 or a key's name as KeyName gives it, in any case ("Right",
 // "escape", "R", "LeftShift"; base/key_codes.h); LeftShift..RightAlt
 // (160..165) arrive as the real keyboard sends them (16/17/18 with the scan
 // code and extended flag that tell the side), 16/17/18 as the left ones.
-// <button> is 1, 2, 3 or left, right, middle. The pointer starts at (0, 0);
+// <button> is 1, 2, 3 or left, right, middle; a pad's button is its name
+// (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder,
+// rightshoulder, up, down, left, right, in any case) or number 0..14, an
+// axis leftx, lefty, rightx, righty, lefttrigger, righttrigger or 0..5. Pad
+// events need no window: they come to the program once it has opened its
+// first display. The pointer starts at (0, 0);
 // the program's MoveMouse moves it too (with a move message at the next
 // pump, as a real window system sends one). A line that breaks these rules
 // makes the whole script refused before anything runs.
@@ -79,10 +91,18 @@ struct VirtualEvent {
     Suspend,
     Resume,
     Answer,
+    PadConnect,
+    PadDisconnect,
+    PadDown,
+    PadUp,
+    PadAxis,
   };
   int time = 0;  // virtual clock value
   Kind kind = Kind::Down;
-  int code = 0;      // Down/Up: key code 1..255; MouseDown/Up: button 1..3; MouseWheel: notches
+  int code = 0;      // Down/Up: key code 1..255; MouseDown/Up: button 1..3; MouseWheel: notches;
+                     // PadDown/PadUp: a pad's button; PadAxis: its axis
+  int pad = 0;       // Pad...: the pad 0..3
+  int value = 0;     // PadAxis: -32768..32767
   int x = 0, y = 0;  // MouseMove: where the pointer goes
   std::string text;  // Answer: the answer
   int line = 0;      // where it came from in the script text

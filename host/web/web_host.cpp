@@ -14,6 +14,7 @@
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
 #include "host/web/web_keys.h"
+#include "host/web/web_pads.h"
 
 namespace engine::host {
 
@@ -216,6 +217,7 @@ public:
 
   void Pump() override {
     PostDueTicks();
+    if (handler_) pads_.Poll([this](const Message& m) { handler_(m); });
     // What the handlers post now waits for the next pump, as on the desktop.
     std::deque<Item> batch;
     batch.swap(queue_);
@@ -438,6 +440,7 @@ private:
   const bool notePresentTimes_;  // ?timing=1: window.climberPresentTimes
   Window* window_ = nullptr;
   MessageHandler handler_;
+  WebPads pads_;
   std::deque<Item> queue_;
   std::map<int, Timer> timers_;
   int nextTimerId_ = 1;

@@ -23,6 +23,7 @@
 #include "host/stop_signals.h"
 #include "host/win32/desktop_win32.h"
 #include "host/win32/win32_api.h"
+#include "host/win32/xinput_pads.h"
 
 namespace engine::host {
 namespace {
@@ -559,6 +560,11 @@ public:
 
   void Pump() override {
     ThrowIfStopRequested();
+    // Pads are read while one of our windows is the active one, as the
+    // keyboard is.
+    if (state_.handler && GetActiveWindow()) {
+      pads_.Poll([this](const Message& m) { state_.handler(m); });
+    }
     // With the wide-character interface the messages are taken out wide too:
     // taken out as ANSI, a typed character outside the ANSI code page would
     // reach the window as '?'.
@@ -654,6 +660,7 @@ private:
   }
 
   Win32State state_;
+  XInputPads pads_;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 //     file to write ("Save <path>"), D for a folder ("Folder <path>")
 //   U opens an address ("URL <answer>")
 //   Escape ends it.
+// It also prints "Suspended" and "Resumed" as its window loses and regains
+// the focus (a message box takes it).
 #include <cstdio>
 #include <string>
 
@@ -31,7 +33,12 @@ void Probe() {
   engine::SetAppTitle("Desktop probe");
   if (!engine::OpenGraphics(320, 240, 0, 60, 0)) throw engine::RuntimeError("no window");
   Say("Ready");
+  int suspended = 0;
   while (engine::KeyHitCount(engine::KeyEscape) == 0) {
+    if (engine::IsAppSuspended() != suspended) {
+      suspended = engine::IsAppSuspended();
+      Say(suspended ? "Suspended" : "Resumed");
+    }
     if (engine::KeyHitCount(engine::KeyH)) {
       engine::HideMouse();
       Say("Hidden");

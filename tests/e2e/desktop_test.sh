@@ -49,7 +49,7 @@ start_probe() {  # <PATH> <log name>
   window=$(find_window 'Desktop probe' 30 $probe_pid) || fail "probe window not found"
   focus_window "$window"
 }
-press() { xdotool key --window "$window" "$1"; }
+press() { xdotool key "$1"; }  # to the focused window, through XTEST
 says() { expect_line "$log" "$1" 20; }
 cursor() { "$x_cursor" | cut -d' ' -f1; }
 
@@ -77,10 +77,15 @@ answer_box() {  # <probe key> <answer key> <line expected>
   local box
   box=$(box_id)
   xdotool windowfocus --sync "$box" || fail "cannot focus the box"
-  xdotool key --window "$box" "$2"
+  xdotool key "$2"
   says "$3"
   wait_for 10 eval '! has_box' || fail "the box stayed open"
+  # The box took the focus: the next key is the probe's once it has it back.
+  local resumed
+  resumed=$(grep -c '^Resumed$' "$log" || true)
   focus_window "$window"
+  wait_for 20 eval '[[ $(grep -c "^Resumed$" "$log") -gt $resumed ]]' ||
+    fail "the probe did not get the focus back"
 }
 answer_box c Return '^Confirm 1$'
 answer_box c Escape '^Confirm 0$'

@@ -39,6 +39,11 @@ const char* KindName(MessageKind kind) {
     case MessageKind::MouseWheel: return "MouseWheel";
     case MessageKind::MouseLeave: return "MouseLeave";
     case MessageKind::DisplayModeLost: return "DisplayModeLost";
+    case MessageKind::PadConnect: return "PadConnect";
+    case MessageKind::PadDisconnect: return "PadDisconnect";
+    case MessageKind::PadButtonDown: return "PadButtonDown";
+    case MessageKind::PadButtonUp: return "PadButtonUp";
+    case MessageKind::PadAxis: return "PadAxis";
   }
   return "?";
 }

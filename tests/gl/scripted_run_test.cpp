@@ -13,7 +13,10 @@
 #include "base/random.h"
 #include "display/app_values.h"
 #include "display/clock.h"
+#include "display/events.h"
+#include "display/gamepads.h"
 #include "display/graphics.h"
+#include "display/hooks.h"
 #include "display/polled_input.h"
 #include "display/system.h"
 #include "draw/flat2d.h"
@@ -135,6 +138,71 @@ TEST(ScriptedRun, ScriptedMouseReachesPolledInput) {
                                 seen[i].wheel}),
               expected[i]);
   }
+}
+
+// Pads from the script reach the polled tables and the event chain.
+TEST(ScriptedRun, ScriptedPadsReachPolledInputAndEvents) {
+  ScriptedRun run;
+  run.script = host::ParseVirtualScript(
+      "100 pad 1 connect\n"
+      "200 pad 1 down A\n"
+      "200 pad 1 press start\n"
+      "200 pad 1 down left\n"
+      "200 pad 1 axis leftx -0.5\n"
+      "200 pad 1 axis righttrigger 1\n"
+      "300 pad 1 up a\n"
+      "300 pad 1 up 13\n"
+      "400 pad 1 disconnect\n");
+  struct Seen {
+    int connected, aDown, aHits, startHits, hat;
+    float leftX, trigger;
+  };
+  std::vector<Seen> seen;
+  std::vector<std::string> events;
+  static std::vector<std::string>* eventLog = nullptr;
+  eventLog = &events;
+  const RunResult result = RunScripted(run, [&] {
+    AddHookFunction(
+        EmitEventHook(),
+        [](int, const ObjectRef& data, const ObjectRef&) -> ObjectRef {
+          const auto e = std::dynamic_pointer_cast<TEvent>(data);
+          if (e && e->id >= EventPadConnect && e->id <= EventPadAxis) {
+            eventLog->push_back(TEvent::DescriptionForId(e->id) + " " + std::to_string(e->x) + " " +
+                                std::to_string(e->data) + " " + std::to_string(e->y));
+          }
+          return data;
+        },
+        nullptr, 0);
+    if (!OpenGraphics(64, 48, 0, 60, 0)) throw RuntimeError(LastGraphicsError());
+    for (int clock = 100; clock <= 400; clock += 100) {
+      while (MilliClock() < clock + 10) FlipGraphics(-1);
+      seen.push_back({IsPadConnected(1), IsPadButtonDown(1, PadA), PadButtonHitCount(1, PadA),
+                      PadButtonHitCount(1, PadStart), PadHat(1), GetPadAxis(1, PadLeftX),
+                      GetPadAxis(1, PadRightTrigger)});
+    }
+  });
+  EXPECT_EQ(result.how, RunEnd::ProgramEnded);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].connected, 1);
+  EXPECT_EQ(seen[0].aDown, 0);
+  EXPECT_EQ(seen[1].aDown, 1);
+  EXPECT_EQ(seen[1].aHits, 1);
+  EXPECT_EQ(seen[1].startHits, 1);
+  EXPECT_EQ(seen[1].hat, PadHatLeft);
+  EXPECT_FLOAT_EQ(seen[1].leftX, -16384.0f / 32767.0f);  // -0.5, rounded to the axis' steps
+  EXPECT_FLOAT_EQ(seen[1].trigger, 1.0f);
+  EXPECT_EQ(seen[2].aDown, 0);
+  EXPECT_EQ(seen[2].aHits, 0);  // taken by the query before
+  EXPECT_EQ(seen[2].hat, 0);
+  EXPECT_FLOAT_EQ(seen[2].leftX, -16384.0f / 32767.0f);  // a stick stays where it was moved
+  EXPECT_EQ(seen[3].connected, 0);
+  EXPECT_FLOAT_EQ(seen[3].leftX, 0.0f);  // a pad pulled out forgets its state
+  EXPECT_EQ(IsPadConnected(4), 0);       // outside the four pads: 0
+  EXPECT_EQ(events, (std::vector<std::string>{"PadConnect 1 0 0", "PadButtonDown 1 0 1",
+                                              "PadButtonDown 1 6 1", "PadButtonUp 1 6 0",
+                                              "PadButtonDown 1 13 1", "PadAxis 1 0 -16384",
+                                              "PadAxis 1 5 32767", "PadButtonUp 1 0 0",
+                                              "PadButtonUp 1 13 0", "PadDisconnect 1 0 0"}));
 }
 
 // Message boxes and choosers answer from the script, in order, once their

@@ -32,7 +32,9 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
       "600 click right\n"
       "700 mousedown 3\n"
       "700 mouseup middle\n"
-      "800 wheel -2\n");
+      "800 wheel -2\n"
+      "900 pad 3 press LeftShoulder\n"
+      "900 pad 0 axis 1 -1\n");
   struct Expected {
     int time;
     Kind kind;
@@ -45,7 +47,8 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
       {400, Kind::Close, 0, 8},        {500, Kind::Down, 27, 9},      {500, Kind::Down, 82, 10},
       {500, Kind::Up, 82, 10},         {600, Kind::MouseMove, 0, 11}, {600, Kind::MouseDown, 2, 12},
       {600, Kind::MouseUp, 2, 12},     {700, Kind::MouseDown, 3, 13}, {700, Kind::MouseUp, 3, 14},
-      {800, Kind::MouseWheel, -2, 15},
+      {800, Kind::MouseWheel, -2, 15}, {900, Kind::PadDown, 9, 16},   {900, Kind::PadUp, 9, 16},
+      {900, Kind::PadAxis, 1, 17},
   };
   ASSERT_EQ(script.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -57,6 +60,9 @@ TEST(VirtualScriptParser, ExpandsPressesAndKeepsLineNumbers) {
   }
   EXPECT_EQ(script[10].x, 20);
   EXPECT_EQ(script[10].y, -5);
+  EXPECT_EQ(script[16].pad, 3);
+  EXPECT_EQ(script[18].pad, 0);
+  EXPECT_EQ(script[18].value, -32767);
   EXPECT_TRUE(ParseVirtualScript("").empty());
   EXPECT_TRUE(ParseVirtualScript("# nothing\n\n").empty());
 }
@@ -83,6 +89,17 @@ TEST(VirtualScriptParser, RefusesAMalformedLineWithItsNumberAndReason) {
        "line 4: 'Left' is not a mouse button (1, 2, 3, left, right or middle)"},
       {"10 wheel", "line 4: 'wheel' needs a number of notches"},
       {"10 wheel +-1", "line 4: wheel '+-1' is not a whole number"},
+      {"10 pad", "line 4: 'pad' needs a pad 0..3 and what it does"},
+      {"10 pad 4 connect", "line 4: pad '4' is not a pad 0..3"},
+      {"10 pad 0 jump", "line 4: unknown pad event 'jump'"},
+      {"10 pad 0 down", "line 4: 'pad down' needs a button"},
+      {"10 pad 0 down z", "line 4: 'z' is not a pad button"},
+      {"10 pad 0 press 15", "line 4: pad button 15 is outside 0..14"},
+      {"10 pad 0 axis leftx", "line 4: 'pad axis' needs an axis and a position"},
+      {"10 pad 0 axis leftx 1.5", "line 4: axis position '1.5' is not a number from -1 to 1"},
+      {"10 pad 0 axis leftx nan", "line 4: axis position 'nan' is not a number from -1 to 1"},
+      {"10 pad 0 axis middle 0", "line 4: 'middle' is not a pad axis"},
+      {"10 pad 0 connect now", "line 4: unexpected 'now' after the event"},
       {"10 down 0", "line 4: key code 0 is outside 1..255"},
       {"10 down 256", "line 4: key code 256 is outside 1..255"},
       {"10 down -1", "line 4: key code -1 is outside 1..255"},

@@ -354,6 +354,54 @@ describe('the page', () => {
     assert.ok(again.includes('scores.txt before: no'), `the written file is gone (${again})`);
   });
 
+  // Pads through a stand-in of the browser's Gamepad API: the page asks
+  // navigator.getGamepads() at every pump, and the test changes what it
+  // answers (tests/web/pad_probe.cpp prints what the engine makes of it).
+  test('a pad in the standard mapping comes, presses, moves and goes', async () => {
+    const page = await browser.newPage();
+    openPages.push(page);
+    const lines = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`pad probe console: ${m.text()}`);
+      else if (m.text().startsWith('pad probe: ')) lines.push(m.text().slice(11));
+    });
+    page.on('pageerror', (e) => problems.push(`pad probe page error: ${e.message}`));
+    await page.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: 'Stand-in pad', index: 0, mapping: 'standard', connected: true, timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons };
+      window.standInPad = { pad, plugged: false };
+      navigator.getGamepads = () => [window.standInPad.plugged ? pad : null];
+    });
+    await page.goto(`${base}tests/pad_probe.html`);
+    const waitFor = async (line) => {
+      const end = Date.now() + 30000;
+      while (!lines.includes(line) && Date.now() < end) await sleep(20);
+      assert.ok(lines.includes(line), `no "${line}" from the probe:\n${lines.join('\n')}`);
+    };
+    await waitFor('ready');
+    await page.evaluate(() => { window.standInPad.plugged = true; });
+    await waitFor('connected 1');
+    await page.evaluate(() => {
+      const { pad } = window.standInPad;
+      pad.buttons[0] = { pressed: true, touched: true, value: 1 };   // A
+      pad.buttons[14] = { pressed: true, touched: true, value: 1 };  // d-pad left
+      pad.buttons[7] = { pressed: false, touched: true, value: 0.5 }; // right trigger, half
+      pad.axes[0] = -0.5;
+    });
+    await waitFor('a 1 hat 8 leftx -0.500 trigger 0.500');
+    await page.evaluate(() => {
+      const { pad } = window.standInPad;
+      pad.buttons[0] = { pressed: false, touched: false, value: 0 };
+      pad.buttons[14] = { pressed: false, touched: false, value: 0 };
+    });
+    await waitFor('a 0 hat 0 leftx -0.500 trigger 0.500');
+    await page.evaluate(() => { window.standInPad.plugged = false; });
+    await waitFor('connected 0');
+    await waitFor('end');
+    await page.close();
+  });
+
   // The engine's tests of its file loaders, compiled to WebAssembly and run
   // in the page (tests/<name>.html): the image corpus decodes to the digests
   // the Linux build left, and the glyphs to the font test's digest.

@@ -13,6 +13,7 @@
 
 #include "base/error.h"
 #include "host/win32/win32_api.h"
+#include "host/win32/xinput_pads.h"
 
 namespace engine::host {
 namespace {
@@ -242,6 +243,25 @@ TEST_F(Win32HostTest, AnErrorThrownWhileHandlingAWindowMessageReachesThePumpsCal
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
   host_->Pump();
   EXPECT_EQ(messages_.back().kind, MessageKind::Close);
+}
+
+// Under Wine there are no pads: XInput loads (or not) and says so, and the
+// pump sends no pad message, however often it reads.
+TEST_F(Win32HostTest, WithoutPadsThePumpSendsNoPadMessages) {
+  HWND hwnd = Open();
+  SetForegroundWindow(hwnd);
+  SetActiveWindow(hwnd);
+  for (int i = 0; i < 3; ++i) host_->Pump();
+  for (const Message& m : messages_) {
+    EXPECT_FALSE(m.kind == MessageKind::PadConnect || m.kind == MessageKind::PadButtonDown ||
+                 m.kind == MessageKind::PadAxis)
+        << "a pad message from no pad";
+  }
+  XInputPads pads;
+  int sent = 0;
+  pads.Poll([&](const Message&) { ++sent; });
+  pads.Poll([&](const Message&) { ++sent; });
+  EXPECT_EQ(sent, 0);
 }
 
 TEST(ExceptionNameTest, NamesThePlatformsCodesAndNothingElse) {
