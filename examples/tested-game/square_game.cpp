@@ -1,4 +1,5 @@
-// The square game: one frame every tick of a 60 Hz timer.
+// The square game: one frame every tick of a timer asked for 60 Hz (every
+// 16 ms: 62.5 frames a second).
 #include "square_game.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "host/host.h"
+#include "host/polled_pads.h"
 
 namespace engine::host {
 
@@ -16,12 +16,7 @@ public:
   void Poll(const std::function<void(const Message&)>& send);
 
 private:
-  struct Pad {
-    bool connected = false;
-    std::array<int, kPadButtons> buttons{};
-    std::array<int, kPadAxes> axes{};
-  };
-  std::array<Pad, kMaxPads> pads_{};
+  std::array<PadReading, kMaxPads> pads_{};
 };
 
 }  // namespace engine::host

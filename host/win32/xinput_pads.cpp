@@ -55,52 +55,26 @@ int Trigger(BYTE value) { return value * 32767 / 255; }
 void XInputPads::Poll(const std::function<void(const Message&)>& send) {
   const GetStateFunction getState = GetState();
   if (!getState) return;
-  const unsigned now = GetTickCount();
+  const unsigned now = GetTickCount() | 1;  // never 0, which means "not tried"
   for (int slot = 0; slot < kMaxPads; ++slot) {
-    Pad& pad = pads_[slot];
-    if (!pad.connected && pad.lastTry != 0 && now - pad.lastTry < 1000) continue;
+    if (!pads_[slot].connected && lastTry_[slot] != 0 && now - lastTry_[slot] < 1000) continue;
     XINPUT_STATE state{};
-    const bool connected = getState(static_cast<DWORD>(slot), &state) == ERROR_SUCCESS;
-    Message m;
-    m.pad = slot;
-    if (!connected) {
-      pad.lastTry = now == 0 ? 1 : now;
-      if (pad.connected) {
-        pad = Pad{};
-        pad.lastTry = now == 0 ? 1 : now;
-        m.kind = MessageKind::PadDisconnect;
-        send(m);
-      }
-      continue;
-    }
-    if (!pad.connected) {
-      pad.connected = true;
-      m.kind = MessageKind::PadConnect;
-      send(m);
-    }
+    PadReading reading;
+    reading.connected = getState(static_cast<DWORD>(slot), &state) == ERROR_SUCCESS;
+    if (!reading.connected) lastTry_[slot] = now;
     const XINPUT_GAMEPAD& g = state.Gamepad;
-    for (int button = 0; button < kPadButtons; ++button) {
-      const int down = kButtonBits[button] && (g.wButtons & kButtonBits[button]) ? 1 : 0;
-      if (down == pad.buttons[button]) continue;
-      pad.buttons[button] = down;
-      m.kind = down ? MessageKind::PadButtonDown : MessageKind::PadButtonUp;
-      m.button = button;
-      send(m);
+    for (int button = 0; reading.connected && button < kPadButtons; ++button) {
+      reading.buttons[button] = kButtonBits[button] && (g.wButtons & kButtonBits[button]) ? 1 : 0;
     }
-    const int axes[kPadAxes] = {g.sThumbLX,
-                                Downwards(g.sThumbLY),
-                                g.sThumbRX,
-                                Downwards(g.sThumbRY),
-                                Trigger(g.bLeftTrigger),
-                                Trigger(g.bRightTrigger)};
-    for (int axis = 0; axis < kPadAxes; ++axis) {
-      if (axes[axis] == pad.axes[axis]) continue;
-      pad.axes[axis] = axes[axis];
-      m.kind = MessageKind::PadAxis;
-      m.button = axis;
-      m.value = axes[axis];
-      send(m);
+    if (reading.connected) {
+      reading.axes = {g.sThumbLX,
+                      Downwards(g.sThumbLY),
+                      g.sThumbRX,
+                      Downwards(g.sThumbRY),
+                      Trigger(g.bLeftTrigger),
+                      Trigger(g.bRightTrigger)};
     }
+    SendPadChanges(slot, pads_[slot], reading, send);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "host/host.h"
+#include "host/polled_pads.h"
 
 namespace engine::host {
 
@@ -18,13 +18,8 @@ public:
   void Poll(const std::function<void(const Message&)>& send);
 
 private:
-  struct Pad {
-    bool connected = false;
-    unsigned lastTry = 0;  // GetTickCount of the last read of an empty slot
-    std::array<int, kPadButtons> buttons{};
-    std::array<int, kPadAxes> axes{};
-  };
-  std::array<Pad, kMaxPads> pads_{};
+  std::array<PadReading, kMaxPads> pads_{};
+  std::array<unsigned, kMaxPads> lastTry_{};  // GetTickCount of the last read of an empty slot
 };
 
 }  // namespace engine::host
