@@ -76,31 +76,19 @@ ObjectRef OnFlip(int, const ObjectRef& data, const ObjectRef&) {
   return data;
 }
 
-// The process as RunProgram gives it to a program, for the length of a run:
-// the program's file and folder, that folder as the working directory.
-class ProgramFolder {
-public:
-  explicit ProgramFolder(const std::string& appDir) : before_(host::WorkingDirectory()) {
-    std::string appFile = host::ExecutableFilePath();
-    if (!appDir.empty()) {
-      const auto slash = appFile.rfind('/');
-      appFile = std::filesystem::absolute(appDir).generic_string() + "/" +
-                (slash == std::string::npos ? appFile : appFile.substr(slash + 1));
-    }
-    RecordAppValues(before_, appFile, {});
-    if (!AppDir().empty() && !host::ChangeWorkingDirectory(AppDir()) && !appDir.empty()) {
-      throw RuntimeError("cannot enter the folder " + appDir);
-    }
+// The program's file and folder as RunProgram records them: the running
+// program's, or one of that name in the folder the run names. The working
+// directory stays: callbacks and the test around the run may use relative
+// paths of their own.
+void RecordProgramFolder(const std::string& appDir) {
+  std::string appFile = host::ExecutableFilePath();
+  if (!appDir.empty()) {
+    const auto slash = appFile.rfind('/');
+    appFile = std::filesystem::absolute(appDir).generic_string() + "/" +
+              (slash == std::string::npos ? appFile : appFile.substr(slash + 1));
   }
-  ~ProgramFolder() {
-    if (!before_.empty()) host::ChangeWorkingDirectory(before_);
-  }
-  ProgramFolder(const ProgramFolder&) = delete;
-  ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-private:
-  std::string before_;
-};
+  RecordAppValues(host::WorkingDirectory(), appFile, {});
+}
 
 }  // namespace
 
@@ -136,7 +124,7 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
   active.run = &run;
   active.host = runHost;
   if (!run.pngPresents.empty()) active.pngDir = std::filesystem::absolute(run.pngDir).string();
-  const ProgramFolder folder(run.appDir);
+  RecordProgramFolder(run.appDir);
   Active() = std::move(active);
   const int code = RunModules([&main] {
     AddHookFunction(FlipHook(), OnFlip, nullptr, 0);

@@ -16,11 +16,10 @@
 //
 // The virtual host's rules (host/virtual/virtual_host.h) hold: time moves only
 // when the program waits, scripted events come when the clock reaches them,
-// and a run in which nothing is left to happen ends. A run sees the process
-// as RunProgram gives it: AppFile and AppDir name the running program (the
-// test) or the folder the run names, and the working directory is AppDir
-// while the run lasts, so a game finds the files that ship beside it the same
-// way in its tests as when it is played.
+// and a run in which nothing is left to happen ends. AppFile and AppDir name
+// the running program (the test) or the folder the run names, so a game that
+// finds the files shipping beside it from AppDir finds them the same way in
+// its tests as when it is played. The working directory stays as it is.
 #pragma once
 
 #include <concepts>
@@ -94,16 +93,15 @@ struct ScriptedRun {
   long long presents = 0;
   PresentFunction onPresent;
   // Presents written as PNG files (RGB, top row first), named
-  // present_000042.png, into pngDir (made when missing; a relative path is
-  // taken from the working directory at the call).
+  // present_000042.png, into pngDir (made when missing).
   std::set<long long> pngPresents;
   std::string pngDir;
   // The drawing driver to draw with; by default the one the engine selects.
   // As with ChooseDrawingDriver: a driver this build lacks is not chosen, and
   // one the host cannot serve makes OpenGraphics fail.
   std::optional<DrawingDriver> driver;
-  // The program's folder for the run (AppDir, and the working directory while
-  // it runs); empty: the folder of the running program.
+  // The program's folder for the run (AppDir); empty: the folder of the
+  // running program.
   std::string appDir;
 };
 
@@ -129,8 +127,7 @@ struct RunResult {
 // Runs `main` as a program runs (every layer started in order, the exit
 // handlers at the end) on a new virtual host. Each run starts from a fresh
 // engine, so runs may follow each other in one process; the working
-// directory comes back to where it was when the run ends. Throws
-// RuntimeError when pngDir cannot be made or appDir cannot be entered.
+// directory stays as it is. Throws RuntimeError when pngDir cannot be made.
 RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main);
 
 // Writes the back buffer of the display in use as an RGB PNG, top row first;

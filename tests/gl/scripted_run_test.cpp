@@ -260,30 +260,26 @@ TEST(ScriptedRun, RequestersTakeTheScriptsAnswers) {
 }
 
 // A game finds the files beside it the same way in a run as when played: by
-// AppDir, or by a relative path from the working directory.
-TEST(ScriptedRun, TheProgramsFolderIsAppDirAndTheWorkingDirectory) {
+// AppDir. The working directory is the test's own, run or no run.
+TEST(ScriptedRun, AppDirIsTheProgramsFolderAndTheWorkingDirectoryStays) {
   const std::filesystem::path before = std::filesystem::current_path();
-  std::string appDir, workingDir;
+  std::string appDir;
+  std::filesystem::path workingDir;
   auto remember = [&] {
     appDir = AppDir();
-    workingDir = std::filesystem::current_path().generic_string();
+    workingDir = std::filesystem::current_path();
   };
   ScriptedRun run;
   RunScripted(run, remember);
   const std::filesystem::path test = std::filesystem::canonical("/proc/self/exe");
   EXPECT_EQ(appDir, test.parent_path().generic_string());
-  EXPECT_EQ(workingDir, appDir);
-  EXPECT_EQ(std::filesystem::current_path(), before);  // back where it was
+  EXPECT_EQ(workingDir, before);
 
   const std::filesystem::path elsewhere = std::filesystem::temp_directory_path();
   run.appDir = elsewhere.string();
   RunScripted(run, remember);
   EXPECT_EQ(appDir, elsewhere.generic_string());
-  EXPECT_EQ(workingDir, std::filesystem::canonical(elsewhere).generic_string());
-  EXPECT_EQ(std::filesystem::current_path(), before);
-
-  run.appDir = "/proc/version/none";
-  EXPECT_THROW(RunScripted(run, remember), RuntimeError);
+  EXPECT_EQ(workingDir, before);
 }
 
 TEST(ScriptedRun, AnErrorFailsTheRun) {
