@@ -43,10 +43,6 @@ PolledInputState& Input() {
 bool ValidKey(int key) { return key >= 0 && key < kKeyCount; }
 bool ValidButton(int button) { return button >= 1 && button < kButtonCount; }
 
-void AutoPoll() {
-  if (Input().autoPoll) PollSystem();
-}
-
 // A wait can only end through a new pump; inside a pump none can come.
 bool CannotWait() { return SystemPumpRunning() || !SystemDriver(); }
 
@@ -71,7 +67,9 @@ int TakeSpeed(int now, int& last) {
 
 }  // namespace
 
-void PollInput() { AutoPoll(); }
+void PollInput() {
+  if (Input().autoPoll) PollSystem();
+}
 
 ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& context) {
   auto event = std::dynamic_pointer_cast<TEvent>(data);
@@ -129,7 +127,7 @@ ObjectRef PolledInputHook(int id, const ObjectRef& data, const ObjectRef& contex
 }
 
 int KeyHitCount(int key) {
-  AutoPoll();
+  PollInput();
   if (!ValidKey(key)) return 0;
   PolledInputState& input = Input();
   const int hits = input.keyHits[key];
@@ -138,13 +136,13 @@ int KeyHitCount(int key) {
 }
 
 int IsKeyDown(int key) {
-  AutoPoll();
+  PollInput();
   if (!ValidKey(key)) return 0;
   return Input().keyStates[key];
 }
 
 int AppTerminateRequested() {
-  AutoPoll();
+  PollInput();
   PolledInputState& input = Input();
   const int requested = input.terminateRequested;
   input.terminateRequested = 0;
@@ -152,12 +150,12 @@ int AppTerminateRequested() {
 }
 
 int IsAppSuspended() {
-  AutoPoll();
+  PollInput();
   return Input().suspended;
 }
 
 int NextTypedChar() {
-  AutoPoll();
+  PollInput();
   PolledInputState& input = Input();
   if (input.charRead == input.charWrite) return 0;
   const int c = input.chars[input.charRead % kCharRingSize];
@@ -192,7 +190,7 @@ int WaitTypedChar() {
 }
 
 int MouseHitCount(int button) {
-  AutoPoll();
+  PollInput();
   if (!ValidButton(button)) return 0;
   PolledInputState& input = Input();
   const int hits = input.mouseHits[button];
@@ -201,40 +199,40 @@ int MouseHitCount(int button) {
 }
 
 int IsMouseDown(int button) {
-  AutoPoll();
+  PollInput();
   if (!ValidButton(button)) return 0;
   return Input().mouseStates[button];
 }
 
 int MouseX() {
-  AutoPoll();
+  PollInput();
   return Input().mouseX;
 }
 
 int MouseY() {
-  AutoPoll();
+  PollInput();
   return Input().mouseY;
 }
 
 int MouseWheel() {
-  AutoPoll();
+  PollInput();
   return Input().mouseWheel;
 }
 
 int MouseXSpeed() {
-  AutoPoll();
+  PollInput();
   PolledInputState& input = Input();
   return TakeSpeed(input.mouseX, input.lastMouseX);
 }
 
 int MouseYSpeed() {
-  AutoPoll();
+  PollInput();
   PolledInputState& input = Input();
   return TakeSpeed(input.mouseY, input.lastMouseY);
 }
 
 int MouseWheelSpeed() {
-  AutoPoll();
+  PollInput();
   PolledInputState& input = Input();
   return TakeSpeed(input.mouseWheel, input.lastMouseWheel);
 }

@@ -26,7 +26,6 @@ namespace {
 struct ActiveRun {
   const ScriptedRun* run = nullptr;
   host::VirtualHost* host = nullptr;
-  std::string pngDir;  // absolute: the run changes the working directory
   long long presents = 0;
   bool stopRequested = false;  // StopRun was called
   bool stopped = false;        // the run, not the program, ended it
@@ -56,7 +55,7 @@ ObjectRef OnFlip(int, const ObjectRef& data, const ObjectRef&) {
   const ScriptedRun& run = *a.run;
   const Present present{a.presents++, MilliClock()};
   if (run.pngPresents.count(present.index) &&
-      !WriteBackBufferPng((std::filesystem::path(a.pngDir) / PngName(present.index)).string())) {
+      !WriteBackBufferPng((std::filesystem::path(run.pngDir) / PngName(present.index)).string())) {
     throw RuntimeError("cannot write " + PngName(present.index) + " into " + run.pngDir);
   }
   const bool goOn = !run.onPresent || run.onPresent(present);
@@ -123,7 +122,6 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
   ActiveRun active;
   active.run = &run;
   active.host = runHost;
-  if (!run.pngPresents.empty()) active.pngDir = std::filesystem::absolute(run.pngDir).string();
   RecordProgramFolder(run.appDir);
   Active() = std::move(active);
   const int code = RunModules([&main] {
