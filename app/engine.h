@@ -2,9 +2,9 @@
 // entry (RunProgram), the display and its frame pacing, events, hook chains
 // and polled input with the names of the keys, gamepads, the desktop's boxes
 // and choosers, the frame timer and the clock, drawing with its state,
-// pixmaps, images and fonts, byte streams and the file system, and the
-// numeric helpers, random numbers and UTF-8/UTF-16 text. Everything is in
-// namespace engine. docs/engine.md is the manual.
+// pixmaps, images and fonts, sounds and their channels, byte streams and the
+// file system, and the numeric helpers, random numbers and UTF-8/UTF-16 text.
+// Everything is in namespace engine. docs/engine.md is the manual.
 //
 //   #include <climber/engine.h>
 //
@@ -21,6 +21,9 @@
 #pragma once
 
 #include "app/program.h"
+#include "audio/channel.h"
+#include "audio/sound.h"
+#include "audio/sound_output.h"
 #include "base/error.h"
 #include "base/exit_handlers.h"
 #include "base/key_codes.h"
@@ -52,3 +55,4 @@
 #include "io/files.h"
 #include "io/io_error.h"
 #include "io/stream.h"
+#include "sound_files/sound_file_loader.h"

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "audio/sound_output.h"
 #include "base/error.h"
 #include "base/exit_handlers.h"
 #include "base/random.h"
@@ -15,6 +16,7 @@
 #include "host/process.h"
 #include "host/stop_signals.h"
 #include "image_files/image_file_loader.h"
+#include "sound_files/sound_file_loader.h"
 
 namespace engine {
 namespace {
@@ -49,6 +51,7 @@ void InitModules() {
   InitDrawLayer();
   AddImageFileLoaders();
   AddFontFileLoaders();
+  AddSoundFileLoaders();
 }
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {
@@ -85,6 +88,7 @@ int RunModules(const std::function<void()>& main) {
 }
 
 void ResetModulesForTests() {
+  CloseSoundOutput();
   ClearExitHandlers();
   // Top down: drawing state refers to displays, displays to the host.
   ResetDrawLayerForTests();

@@ -14,12 +14,14 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 // Allocations that system libraries keep for the life of the process and
 // never free: Mesa's state of its feedback mode (which the drawing tests use
 // to count vertices), and fontconfig's and D-Bus's caches, loaded by the
-// plugin that draws a window's title bar under Wayland. Leaks of our own
-// still fail.
+// plugin that draws a window's title bar under Wayland, and the PulseAudio
+// client library's thread state that SDL's sound output leaves. Leaks of our
+// own still fail.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
          "leak:libfontconfig.so\n"
-         "leak:libdbus-1.so\n";
+         "leak:libdbus-1.so\n"
+         "leak:libpulse.so\n";
 }
 
 // ThreadSanitizer builds: races inside libraries that are not instrumented,

@@ -25,6 +25,8 @@ set_target_properties(climber_draw PROPERTIES EXPORT_NAME draw)
 set_target_properties(climber_image_files PROPERTIES EXPORT_NAME image_files)
 set_target_properties(climber_font_files PROPERTIES EXPORT_NAME font_files)
 set_target_properties(climber_app PROPERTIES EXPORT_NAME app)
+set_target_properties(climber_audio PROPERTIES EXPORT_NAME audio)
+set_target_properties(climber_sound_files PROPERTIES EXPORT_NAME sound_files)
 
 # The headers name each other from the engine's root ("display/graphics.h"):
 # include/climber/ is on the users' path as well as include/.
@@ -39,7 +41,7 @@ elseif(CLIMBER_SANITIZE_THREAD)
   target_link_options(climber_base INTERFACE $<INSTALL_INTERFACE:-fsanitize=thread>)
 endif()
 
-install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_font_files climber_draw climber_display
+install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_font_files climber_sound_files climber_audio climber_draw climber_display
                 climber_host_virtual climber_host climber_io climber_base
         EXPORT ClimberEngineTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
@@ -59,6 +61,7 @@ set(ENGINE_PUBLIC_HEADERS
   draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/pixmap_loader.h
   draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
   font_files/font_file_loader.h
+  audio/channel.h audio/sound.h audio/sound_output.h sound_files/sound_file_loader.h
   host/host.h host/virtual/virtual_host.h
   testing/scripted_run.h)
 foreach(header ${ENGINE_PUBLIC_HEADERS})

@@ -55,5 +55,5 @@ set(CPACK_DEBIAN_ENGINE_PACKAGE_NAME climber-engine-dev)
 set(CPACK_COMPONENT_ENGINE_DESCRIPTION "Climber's 2D engine for other games: headers, static libraries, CMake package")
 set(CPACK_DEBIAN_ENGINE_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_ENGINE_PACKAGE_DEPENDS
-    "libsdl2-dev (>= 2.26), libgl-dev, libopengl-dev, libegl-dev, libpng-dev, libjpeg-dev, libfreetype-dev, libgl1-mesa-dri")
+    "libsdl2-dev (>= 2.26), libgl-dev, libopengl-dev, libegl-dev, libpng-dev, libjpeg-dev, libfreetype-dev, libsndfile1-dev, libgl1-mesa-dri")
 include(CPack)

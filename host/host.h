@@ -15,6 +15,7 @@
 // thread except PostCall, which any thread may call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +126,13 @@ struct PathRequest {
   std::string initialPath;  // where the chooser starts ("" for where the desktop likes)
 };
 
+// Sound output: 16-bit stereo frames (left, right), asked for at this rate.
+inline constexpr int kAudioRate = 48000;
+// Fills `frames` frames of sound. Called on the host's audio thread (or, on a
+// host that pulls sound in virtual time, on the main thread); it must neither
+// wait nor take long.
+using AudioPull = std::function<void(int16_t* stereo, int frames)>;
+
 // Receives every message the pump takes out of the queue, on the main thread.
 using MessageHandler = std::function<void(const Message&)>;
 
@@ -199,6 +207,18 @@ public:
   // Opens an address (a web page, mailto:, a file) with the desktop's handler,
   // without waiting for it; false when there is none or it could not start.
   virtual bool OpenAddress(const std::string& /*url*/) { return false; }
+
+  // --- sound --------------------------------------------------------------
+  // Opens the sound output and starts pulling from `pull`; returns the rate
+  // it runs at (kAudioRate unless the device wants another), or 0 with a
+  // reason in *error when there is no output: no device, no sound server.
+  // The default is a host without sound.
+  virtual int OpenAudio(AudioPull /*pull*/, std::string* error) {
+    if (error) *error = "this host has no sound output";
+    return 0;
+  }
+  // Stops pulling (no pull runs once it returns) and closes the output.
+  virtual void CloseAudio() {}
 
   static int DefaultAnswer(RequesterKind kind) {
     switch (kind) {

@@ -19,9 +19,10 @@ source scripts/steps.sh
 #                   builds compile their Debian sources)
 #   libstb-dev      the BMP and TGA decoders, compiled into every build (web and Windows too)
 #   libfreetype-dev the font renderer (the web and Windows builds compile its Debian source)
+#   libsndfile1-dev the WAV decoder (the web and Windows builds compile its Debian source)
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
                libegl1 libegl-mesa0 libpng-dev libjpeg62-turbo-dev libdecor-0-plugin-1-cairo libstb-dev
-               libfreetype-dev)
+               libfreetype-dev libsndfile1-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                # The image corpus's makers (tests/images/make_corpus.sh).
                imagemagick netpbm libjpeg-turbo-progs file
@@ -39,13 +40,16 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                # The web page, built and played in headless Chromium (web/web_test.sh).
                emscripten chromium nodejs
                # A free font the font tests draw (DejaVu Sans).
-               fonts-dejavu-core)
+               fonts-dejavu-core
+               # The sound corpus's maker (tests/sounds/make_corpus.sh), and a
+               # real sound server with its recorder (e2e/sound_server_test.sh).
+               sox libsox-fmt-base pulseaudio pulseaudio-utils)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
 web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, the image corpus's
 # makers, and fonttools to cut seed fonts down.
 fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm libjpeg-turbo-progs file
-               fonts-dejavu-core
+               fonts-dejavu-core sox libsox-fmt-base
                fonttools dpkg-dev)
 # npm comes with Debian's nodejs as a package of its own; a machine whose
 # Node.js comes from elsewhere has its npm already (and Debian's would clash).

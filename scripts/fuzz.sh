@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside bytes with libFuzzer: builds the "fuzz"
-# preset (clang-14 with AddressSanitizer and UndefinedBehaviorSanitizer,
-# FreeType, libpng, zlib and libjpeg-turbo compiled from their Debian sources
-# so that they are instrumented too),
-# makes the seed corpora (the image corpus of the loader tests; DejaVu fonts,
-# whole and cut down to a few glyphs), and runs each target for the given
+# preset (clang-14 with AddressSanitizer and UndefinedBehaviorSanitizer;
+# FreeType, libpng, zlib, libjpeg-turbo and libsndfile compiled from their
+# Debian sources so that they are instrumented too), makes the seed corpora
+# (the image and sound corpora of the loader tests; DejaVu fonts, whole and
+# cut down to a few glyphs), and runs each target for the given
 # number of seconds, as many at a time as there are cores (FUZZ_JOBS=n: n).
 # Inputs that crash, hang (20 s) or run out of memory are copied to
 # tests/fuzz/findings/<target>/, where the tests replay them from then on.
 #   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
-# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font (all unless told).
+# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg (all unless
+# told).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font)
+((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg)
 
 bash scripts/deps.sh fuzz
 cmake --preset fuzz >build-fuzz-configure.log 2>&1 || { cat build-fuzz-configure.log; exit 1; }
@@ -23,14 +24,17 @@ rm -f build-fuzz-configure.log
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}" >/dev/null
 
 work=build/fuzz/run
-rm -rf "$work" && mkdir -p "$work/images"
+rm -rf "$work" && mkdir -p "$work/images" "$work/sounds"
 bash tests/images/make_corpus.sh "$work/images" >/dev/null
+bash tests/sounds/make_corpus.sh "$work/sounds" >/dev/null
 seeds() {  # the seed files of a target: small ones, which mutate fast
   case $1 in
     fuzz_png) find "$work/images" -name '*.png' -size -64k ! -name 'bomb.png' ;;  # 6000 x 6000
     fuzz_jpeg) find "$work/images" -name '*.jpg' -size -64k ;;
     fuzz_bmp) find "$work/images" -name '*.bmp' -size -64k ;;
     fuzz_tga) find "$work/images" -name '*.tga' -size -64k ;;
+    fuzz_wav) find "$work/sounds" -name '*.wav' -size -64k ;;
+    fuzz_ogg) find "$work/sounds" -name '*.ogg' -size -64k ;;
     fuzz_font)
       # A few glyphs each, with their kerning; and one whole font.
       for font in DejaVuSans DejaVuSansMono DejaVuSerif-Italic; do

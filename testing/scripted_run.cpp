@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "draw/pixmap.h"
 #include "host/process.h"
 #include "testing/png_file.h"
+#include "testing/wav_file.h"
 
 namespace engine::testing {
 namespace {
@@ -116,6 +118,8 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
   std::unique_ptr<host::VirtualHost> virtualHost =
       host::MakeVirtualHost(run.startClock, run.script);
   host::VirtualHost* const runHost = virtualHost.get();
+  const bool recording = run.recordSound || !run.soundFile.empty();
+  runHost->RecordAudio(recording);
   host::InstallHost(std::move(virtualHost));
   if (run.driver) ChooseDrawingDriver(*run.driver);
 
@@ -134,7 +138,14 @@ RunResult RunScripted(const ScriptedRun& run, const std::function<void()>& main)
   result.exitCode = code;
   result.presents = a.presents;
   result.requests = runHost->Requests();  // the host stays until the next run
-  if (code == -1) {
+  if (recording) result.sound = runHost->RecordedAudio();
+  bool soundWritten = true;
+  if (!run.soundFile.empty() && !WriteStereoWav(run.soundFile, result.sound, host::kAudioRate)) {
+    std::cerr << "cannot write the sound to " << run.soundFile << '\n';
+    soundWritten = false;
+  }
+  if (!run.recordSound) result.sound.clear();
+  if (code == -1 || !soundWritten) {
     result.how = RunEnd::Failed;  // the error is on standard error
   } else {
     result.how = a.limitReached ? RunEnd::PresentLimit

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -103,6 +104,13 @@ struct ScriptedRun {
   // The program's folder for the run (AppDir); empty: the folder of the
   // running program.
   std::string appDir;
+  // The sound the program plays, recorded from the start of the run: 16-bit
+  // stereo at host::kAudioRate, frame f being the sound at f / 48 virtual ms
+  // (the same script gives the same samples in every run). Kept in
+  // RunResult::sound when recordSound is set; written as a WAV file when
+  // soundFile names one (a file that cannot be written fails the run).
+  bool recordSound = false;
+  std::string soundFile;
 };
 
 enum class RunEnd {
@@ -122,6 +130,8 @@ struct RunResult {
   // The message boxes, choosers and addresses the program asked for, in order,
   // with the answers the script gave.
   std::vector<host::VirtualRequest> requests;
+  // The recorded sound (left, right, ...), when the run asked for it.
+  std::vector<int16_t> sound;
 };
 
 // Runs `main` as a program runs (every layer started in order, the exit

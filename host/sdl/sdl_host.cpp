@@ -19,6 +19,7 @@
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
 #include "host/sdl/key_table.h"
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_pads.h"
 #include "host/sdl/x_keys.h"
 #include "host/stop_signals.h"
@@ -172,6 +173,12 @@ public:
   }
 
   bool OpenAddress(const std::string& url) override { return OpenAddressWithDesktopTool(url); }
+
+  // --- sound ---------------------------------------------------------------
+  int OpenAudio(AudioPull pull, std::string* error) override {
+    return audio_.Open(std::move(pull), error);
+  }
+  void CloseAudio() override { audio_.Close(); }
 
   // --- messages ------------------------------------------------------------
   void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }
@@ -465,6 +472,7 @@ private:
   Uint32 lastFocusLost_ = 0;
   XKeys xKeys_;               // under X: which keys are physically down
   SdlPads pads_;              // started with the first window
+  SdlAudio audio_;            // opened on the program's first sound
   FocusKeyFilter focusKeys_;  // keys held across a focus change stay not held
 };
 

@@ -344,6 +344,29 @@ struct VirtualHost::State {
   int pointerX = 0, pointerY = 0;
   bool pointerVisible = true;
 
+  AudioPull audioPull;  // set while the output is open
+  bool audioRefused = false;
+  std::int64_t audioFrames = 0;  // frames pulled, counted from the start
+  bool recording = false;
+  std::vector<std::int16_t> recorded;
+  std::vector<std::int16_t> audioBlock;
+
+  // Pulls the sound up to the clock; the recording is kept in step with it.
+  void PullAudio() {
+    if (!audioPull) return;
+    const std::int64_t due = now.load() * (kAudioRate / 1000);
+    while (audioFrames < due) {
+      const int frames = int(std::min<std::int64_t>(due - audioFrames, 4096));
+      audioBlock.assign(size_t(2 * frames), 0);
+      audioPull(audioBlock.data(), frames);
+      if (recording) {
+        recorded.resize(size_t(2 * audioFrames));  // silence while the output was shut
+        recorded.insert(recorded.end(), audioBlock.begin(), audioBlock.end());
+      }
+      audioFrames += frames;
+    }
+  }
+
   struct Answer {
     std::int64_t at = 0;
     std::string text;
@@ -553,6 +576,7 @@ void VirtualHost::WaitAndPump() {
   if (!s.HavePosted() && next > now) {
     if (next == kNever) throw ProgramEnd{0};  // nothing will ever arrive
     s.now.store(next);
+    s.PullAudio();
   }
   Pump();
 }
@@ -567,7 +591,10 @@ int VirtualHost::MilliClock() { return Clock(); }
 
 void VirtualHost::DelayMillis(int ms) {
   ThrowIfStopRequested();
-  if (ms > 0) state_->now.fetch_add(ms);
+  if (ms > 0) {
+    state_->now.fetch_add(ms);
+    state_->PullAudio();
+  }
 }
 
 int VirtualHost::StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) {
@@ -594,6 +621,27 @@ void VirtualHost::StopPeriodicTimer(int id) {
 }
 
 void VirtualHost::SetPointerVisible(bool visible) { state_->pointerVisible = visible; }
+
+int VirtualHost::OpenAudio(AudioPull pull, std::string* error) {
+  State& s = *state_;
+  if (s.audioRefused || !pull) {
+    if (error) *error = "no sound output";
+    return 0;
+  }
+  s.audioPull = std::move(pull);
+  s.audioFrames = s.now.load() * (kAudioRate / 1000);
+  return kAudioRate;
+}
+
+void VirtualHost::CloseAudio() { state_->audioPull = nullptr; }
+
+void VirtualHost::RefuseAudio() { state_->audioRefused = true; }
+
+void VirtualHost::RecordAudio(bool on) { state_->recording = on; }
+
+const std::vector<std::int16_t>& VirtualHost::RecordedAudio() const { return state_->recorded; }
+
+bool VirtualHost::AudioOpen() const { return static_cast<bool>(state_->audioPull); }
 
 int VirtualHost::ShowRequester(const Requester& requester) {
   static const char* const kKinds[] = {"Notify", "Confirm", "Proceed"};

@@ -59,6 +59,13 @@
 // pump, as a real window system sends one). A line that breaks these rules
 // makes the whole script refused before anything runs.
 //
+// Sound. The output runs at kAudioRate, pulled in virtual time: whenever the
+// clock moves, the frames up to the new time are pulled at once, on the main
+// thread, so a sound started at clock c is heard from frame c * 48 on.
+// Recorded output (RecordAudio) starts at the run's start, silent until the
+// program opens its output, so that frame f of the recording is the sound
+// at f / 48 virtual ms.
+//
 // The desktop. Message boxes and choosers answer at once from the script's
 // answer lines, in order: a box or chooser takes the first answer not yet
 // taken if its time has come, and is otherwise closed unanswered (OK, No,
@@ -189,10 +196,19 @@ public:
   std::string ChoosePath(const PathRequest& request) override;
   bool OpenAddress(const std::string& url) override;
 
+  int OpenAudio(AudioPull pull, std::string* error) override;
+  void CloseAudio() override;
+
   // --- for tests and tools ---
   // Plays a machine without contexts of this kind: OffersGLApi answers false
   // and OpenWindow refuses them.
   void RefuseGLApi(GLApi api);
+  // Plays a machine without sound: OpenAudio gives 0.
+  void RefuseAudio();
+  // Keeps every frame of sound from the start (left, right, ...).
+  void RecordAudio(bool on);
+  const std::vector<std::int16_t>& RecordedAudio() const;
+  bool AudioOpen() const;
   int Clock() const;                    // the virtual clock (= MilliClock())
   std::int64_t Elapsed() const;         // virtual ms since the start (never wraps)
   int EventsDelivered() const;          // scripted events handed out so far

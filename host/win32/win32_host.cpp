@@ -22,6 +22,7 @@
 #include "host/process.h"
 #include "host/stop_signals.h"
 #include "host/win32/desktop_win32.h"
+#include "host/win32/wave_out.h"
 #include "host/win32/win32_api.h"
 #include "host/win32/xinput_pads.h"
 
@@ -551,6 +552,11 @@ public:
   }
   bool OpenAddress(const std::string& url) override { return OpenAddressWin32(url); }
 
+  int OpenAudio(AudioPull pull, std::string* error) override {
+    return audio_.Open(std::move(pull), error);
+  }
+  void CloseAudio() override { audio_.Close(); }
+
   // The window a message box or dialog belongs to: the newest one open.
   HWND NewestWindow() const {
     return state_.contexts.empty() ? nullptr : state_.contexts.front()->window;
@@ -661,6 +667,7 @@ private:
 
   Win32State state_;
   XInputPads pads_;
+  WaveOut audio_;  // opened on the program's first sound
 };
 
 }  // namespace

@@ -110,18 +110,44 @@ await_exit() {  # <pid> <seconds>
   _e2e_reaped+="$1 "
 }
 
+# Starts a PulseAudio of the test's own with one null sink, "probe" (48 kHz,
+# 16-bit stereo), as the default: programs started from here play into it
+# (its monitor, "probe.monitor", records what they played), and no sound
+# reaches or comes from the machine's own. Its files, and the address its
+# clients find it at, stay in the work folder; it stops when the test ends.
+# Sets sound_server to its process.
+start_private_sound_server() {
+  export XDG_RUNTIME_DIR=$work/sound-runtime PULSE_COOKIE=$work/sound-runtime/cookie
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset PULSE_SERVER
+  pulseaudio --daemonize=no --system=no --exit-idle-time=-1 --use-pid-file=no -n \
+    --load="module-null-sink sink_name=probe rate=48000 channels=2 format=s16le" \
+    --load="module-native-protocol-unix" --log-target=stderr >"$work/sound-server.log" 2>&1 &
+  sound_server=$!
+  stop_on_exit $sound_server
+  wait_for 20 pactl info >/dev/null 2>&1 ||
+    fail "the sound server did not start: $(tail -5 "$work/sound-server.log")"
+  pactl set-default-sink probe
+}
+
 # Makes the image corpus (tests/images/make_corpus.sh) in <folder> and has
 # the Linux build's image loader decode it first, leaving a digest of each
-# picture beside it: another build's pixels must match those digests.
-make_corpus_with_digests() {  # <folder> <Linux build folder>
-  local source_root
+# picture beside it: another build's pixels must match those digests. With
+# "sounds" first, the same for the sound corpus (tests/sounds/) and its
+# samples.
+make_corpus_with_digests() {  # [sounds] <folder> <Linux build folder>
+  local kind=images variable=CLIMBER_IMAGE_CORPUS test=image_files_test source_root
+  if [[ $1 == sounds ]]; then
+    kind=sounds variable=CLIMBER_SOUND_CORPUS test=sound_files_test
+    shift
+  fi
   source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   rm -rf "$1"
-  bash "$source_root/tests/images/make_corpus.sh" "$1" >"$work/image-corpus.out" 2>&1 ||
-    fail "making the image corpus"
-  CLIMBER_IMAGE_CORPUS=$1 "$2/tests/image_files_test" --gtest_filter='*EveryVariant*' \
-    >"$work/image-corpus-linux.out" 2>&1 || fail "the Linux build's image loader on the corpus"
-  ls "$1"/*.digest >/dev/null || fail "no digests of the corpus"
+  bash "$source_root/tests/$kind/make_corpus.sh" "$1" >"$work/$kind-corpus.out" 2>&1 ||
+    fail "making the $kind corpus"
+  env "$variable=$1" "$2/tests/$test" --gtest_filter='*EveryVariant*' \
+    >"$work/$kind-corpus-linux.out" 2>&1 || fail "the Linux build's loader on the $kind corpus"
+  ls "$1"/*.digest >/dev/null || fail "no digests of the $kind corpus"
 }
 
 # Whether a log has a line matching an extended regular expression. Windows

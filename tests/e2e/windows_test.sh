@@ -58,8 +58,10 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr
   fail "climber.exe needs DLLs that are not the system's: $dlls"
 [[ -x $xtest_key && -x $wm_close ]] || fail "the Linux helpers xtest_key and wm_close are not built in $build"
 
-# --- a private X server and a fresh Wine prefix ------------------------------
+# --- a private X server, sound server and a fresh Wine prefix ----------------
 start_private_xvfb
+# Wine plays the Windows host's waveOut output through it (win32_host_test).
+start_private_sound_server
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME=${HOME:-$work}
 started=$SECONDS
@@ -71,12 +73,15 @@ timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_D
 progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 
 # --- unit tests and the Windows host's tests ----------------------------------
-# The image loader tests decode the corpus made here, on the Linux side: the
-# same files give the same pixels in both builds.
+# The image and sound loader tests decode the corpora made here, on the
+# Linux side: the same files give the same pixels and samples in both builds.
 # The Linux build decodes it first and leaves a digest of each picture there,
 # which the Windows build's pixels must match (JPEG's too, exactly).
 make_corpus_with_digests "$work/image-corpus" "$build"
 export CLIMBER_IMAGE_CORPUS="Z:$work/image-corpus"
+# And the sound files to the same samples.
+make_corpus_with_digests sounds "$work/sound-corpus" "$build"
+export CLIMBER_SOUND_CORPUS="Z:$work/sound-corpus"
 # The font the font tests draw, by its Windows name.
 export CLIMBER_TEST_FONT="Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 passed=0
@@ -87,6 +92,10 @@ for test_exe in "$win_build"/tests/*_test.exe; do
   passed=$((passed + 1))
 done
 ((passed > 0)) || fail "no unit tests were built for Windows"
+# The sound server above is there: waveOut must have played into it.
+if grep -q 'no sound output here' "$work/win32_host_test.out"; then
+  fail "waveOut found no sound output under Wine: $(grep 'no sound output' "$work/win32_host_test.out")"
+fi
 progress "unit test programs passed under Wine: $passed; the probe: timer, errors, paths"
 
 # --- the probe: timer, errors, paths -----------------------------------------

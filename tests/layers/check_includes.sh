@@ -8,6 +8,8 @@
 #   app                   start-up and shutdown of the layers below
 #   image_files           image file loaders, making pixmaps (draw) from streams (io)
 #   font_files            font file loaders, making fonts (draw) from streams (io)
+#   sound_files           sound file loaders, making sounds (audio) from streams (io)
+#   audio                 sounds, channels and the mixer, over the host's sound output
 #   draw                  drawing, over the display (and files, through io)
 #   display               display, input and timing, over the host seam
 #   host                  the platform seam and the platforms behind it
@@ -28,11 +30,13 @@ shopt -s extglob
 root=${1:?usage: check_includes.sh <source root>}
 
 declare -A may_include=(
-  [tests]="tests testing tools app game font_files image_files draw display host io base"
-  [tools]="tools testing app game font_files image_files draw display host io base"
-  [testing]="testing app font_files image_files draw display host io base"
-  [game]="game app draw display io base"
-  [app]="app font_files image_files draw display host io base"
+  [tests]="tests testing tools app game sound_files audio font_files image_files draw display host io base"
+  [tools]="tools testing app game sound_files audio font_files image_files draw display host io base"
+  [testing]="testing app sound_files audio font_files image_files draw display host io base"
+  [game]="game app audio draw display io base"
+  [app]="app sound_files audio font_files image_files draw display host io base"
+  [sound_files]="sound_files audio io base"
+  [audio]="audio host io base"
   [image_files]="image_files draw io base"
   [font_files]="font_files draw io base"
   [draw]="draw display io base"

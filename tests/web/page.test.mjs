@@ -403,9 +403,9 @@ describe('the page', () => {
   });
 
   // The engine's tests of its file loaders, compiled to WebAssembly and run
-  // in the page (tests/<name>.html): the image corpus decodes to the digests
-  // the Linux build left, and the glyphs to the font test's digest.
-  for (const name of ['image_files_test', 'font_files_test', 'unicode_test']) {
+  // in the page (tests/<name>.html): the image and sound corpora decode to the
+  // digests the Linux build left, and the glyphs to the font test's digest.
+  for (const name of ['image_files_test', 'font_files_test', 'sound_files_test', 'unicode_test']) {
     test(`${name} passes in the page`, async () => {
       const page = await browser.newPage();
       openPages.push(page);

@@ -27,20 +27,25 @@ fail_log_lines=60
 # packages, whichever node runs them.
 export NODE_PATH=/usr/share/nodejs
 
-# The image corpus, decoded by the Linux build first: it leaves a digest of
-# each picture beside it, which the web build's image test (its page packages
-# the corpus) must match; the font test holds the digest of its glyphs.
-progress "making the image corpus and the Linux build's digests of it"
+# The image and sound corpora, decoded by the Linux build first: it leaves a
+# digest of each picture and sound beside them, which the web build's loader
+# tests (their pages package the corpora) must match; the font test holds the
+# digest of its glyphs.
+progress "making the image and sound corpora and the Linux build's digests of them"
 mkdir -p "$web_build"
 corpus=$web_build/image-corpus
 make_corpus_with_digests "$corpus" "$build"
+sound_corpus=$web_build/sound-corpus
+make_corpus_with_digests sounds "$sound_corpus" "$build"
 
 progress "building the page (Emscripten) in $web_build"
 # With the engine's test pages (site/tests/), which page.test.mjs opens too.
 cmake --preset web -S "$source_dir" -B "$web_build" -DCLIMBER_TESTS=ON \
-  -DCLIMBER_WEB_TEST_CORPUS="$corpus" >"$work/configure.out" 2>&1 ||
+  -DCLIMBER_WEB_TEST_CORPUS="$corpus" -DCLIMBER_WEB_TEST_SOUND_CORPUS="$sound_corpus" \
+  >"$work/configure.out" 2>&1 ||
   fail "configuring the web build failed"
-rm -f "$web_build/site/tests/image_files_test.js"  # packages the corpus made now
+# Their pages package the corpora made now.
+rm -f "$web_build/site/tests/image_files_test.js" "$web_build/site/tests/sound_files_test.js"
 cmake --build "$web_build" -j "$(nproc)" >"$work/build.out" 2>&1 || fail "building the page failed"
 
 progress "installing the test's npm packages (tests/web/package-lock.json)"

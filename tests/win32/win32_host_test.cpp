@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +273,37 @@ TEST(ExceptionNameTest, NamesThePlatformsCodesAndNothingElse) {
   EXPECT_EQ(ExceptionName(EXCEPTION_STACK_OVERFLOW), "EXCEPTION_STACK_OVERFLOW");
   EXPECT_EQ(ExceptionName(0xE06D7363), "EXCEPTION_UNKNOWN");  // a C++ exception
   EXPECT_EQ(ExceptionName(0), "EXCEPTION_UNKNOWN");
+}
+
+// Sound through waveOut: under Wine it plays through whatever output Wine
+// has, or says there is none; either way the output is pulled from a thread
+// of its own, in whole buffers, and no pull comes once it is closed.
+TEST_F(Win32HostTest, TheSoundOutputIsPulledUntilClosedOrSaysWhyThereIsNone) {
+  std::atomic<int> pulled{0};
+  std::atomic<bool> onMainThread{false};
+  const auto mainThread = std::this_thread::get_id();
+  std::string error;
+  const int rate = host_->OpenAudio(
+      [&](int16_t* stereo, int frames) {
+        std::fill_n(stereo, 2 * frames, int16_t(0));
+        if (std::this_thread::get_id() == mainThread) onMainThread = true;
+        pulled += frames;
+      },
+      &error);
+  if (rate == 0) {
+    EXPECT_EQ(error.rfind("no sound: ", 0), 0u) << error;
+    std::printf("no sound output here: %s\n", error.c_str());
+    return;
+  }
+  EXPECT_EQ(rate, kAudioRate);
+  for (int waited = 0; pulled < 4 * 512 && waited < 5000; waited += 10) Sleep(10);
+  EXPECT_GE(pulled.load(), 4 * 512);
+  EXPECT_EQ(pulled % 512, 0);
+  EXPECT_FALSE(onMainThread);
+  host_->CloseAudio();
+  const int closedAt = pulled;
+  Sleep(100);
+  EXPECT_EQ(pulled.load(), closedAt);
 }
 
 }  // namespace
