@@ -53,14 +53,14 @@ std::shared_ptr<Voice> Mixer::Start(const SoundRef& sound, bool paused, float vo
   PanGains(volume, pan, &voice->leftGain, &voice->rightGain);
   voice->mixPaused = paused;
   voices_.push_back(voice);
-  Send({Command::Start, voice.get()});
+  Send({Command::Add, voice.get()});
   return voice;
 }
 
 void Mixer::Stop(Voice& voice) {
   if (Ended(voice)) return;
   voice.stopped = true;
-  Send({Command::Stop, &voice});
+  Send({Command::Remove, &voice});
 }
 
 void Mixer::SetPaused(Voice& voice, bool paused) {
@@ -120,7 +120,7 @@ void Mixer::ApplyCommands() {
       master_ = command.left;
       continue;
     }
-    if (command.op == Command::Start) {
+    if (command.op == Command::Add) {
       voice->mixing = true;
       voice->next = playing_;
       playing_ = voice;
@@ -128,7 +128,7 @@ void Mixer::ApplyCommands() {
     }
     if (!voice->mixing) continue;  // it has ended meanwhile
     switch (command.op) {
-      case Command::Stop:
+      case Command::Remove:
         Unlink(voice);
         Finish(voice);
         break;

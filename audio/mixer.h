@@ -99,8 +99,8 @@ public:
 
 private:
   struct Command {
-    enum Op : uint8_t { Start, Stop, Pause, Resume, Gains, Step, Master };
-    Op op = Start;
+    enum Op : uint8_t { Add, Remove, Pause, Resume, Gains, Step, Master };
+    Op op = Add;
     Voice* voice = nullptr;
     int32_t left = 0, right = 0;  // Gains; Master in `left`
     uint64_t step = 0;

@@ -89,18 +89,19 @@ void Latency() {
   engine::SoundRef click = engine::CreateSound(480, 1, 48000, 0);
   std::fill(click->samples.begin(), click->samples.end(), int16_t(4000));
   std::vector<double> waits;
-  for (int i = 0; i < 100; ++i) {
+  // The first plays wait for the device's stream to start: not counted.
+  for (int i = -5; i < 100; ++i) {
     heardAt = 0;
     const auto played = Clock::now();
     mixer->Start(click, false, 1, 0, 1);
     while (heardAt == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    waits.push_back(double(heardAt - played.time_since_epoch().count()) / 1e6);
+    if (i >= 0) waits.push_back(double(heardAt - played.time_since_epoch().count()) / 1e6);
     // At an uneven spot of the next buffer each time.
     std::this_thread::sleep_for(std::chrono::microseconds(20000 + 137 * (i % 50)));
   }
   std::printf(
-      "latency: output at %d Hz; play call to the buffer that carries it: median "
-      "%.1f ms, 95th percentile %.1f ms, worst %.1f ms\n",
+      "latency: output at %d Hz; play call to the buffer that carries it (100 plays "
+      "after 5 to warm up): median %.1f ms, 95th percentile %.1f ms, worst %.1f ms\n",
       rate, bench::Percentile(waits, 0.5), bench::Percentile(waits, 0.95),
       bench::Percentile(waits, 1));
   // The loop keeps the output busy while the server is asked.

@@ -13,6 +13,7 @@
 
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
+#include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pads.h"
 
@@ -211,6 +212,12 @@ public:
   bool OpenAddress(const std::string& url) override {
     return !url.empty() && OpenTab(url.c_str()) != 0;
   }
+
+  // --- sound ---------------------------------------------------------------
+  int OpenAudio(AudioPull pull, std::string* error) override {
+    return audio_.Open(std::move(pull), error);
+  }
+  void CloseAudio() override { audio_.Close(); }
 
   // --- messages ------------------------------------------------------------
   void SetMessageHandler(MessageHandler handler) override { handler_ = std::move(handler); }
@@ -441,6 +448,7 @@ private:
   Window* window_ = nullptr;
   MessageHandler handler_;
   WebPads pads_;
+  WebAudio audio_;  // opened on the program's first sound
   std::deque<Item> queue_;
   std::map<int, Timer> timers_;
   int nextTimerId_ = 1;

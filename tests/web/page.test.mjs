@@ -402,6 +402,65 @@ describe('the page', () => {
     await page.close();
   });
 
+  // Sound through Web Audio: the test wraps the ScriptProcessorNode the
+  // engine makes and keeps every buffer the engine fills for it; the probe's
+  // sound (tests/web/sound_probe.cpp) must be found there whole, sample for
+  // sample on both sides, once a key press has let the page make sound.
+  test('a sound reaches Web Audio after a key press, sample for sample', async () => {
+    const page = await browser.newPage();
+    openPages.push(page);
+    const lines = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`sound probe console: ${m.text()}`);
+      else if (m.text().startsWith('sound probe: ')) lines.push(m.text().slice(13));
+    });
+    page.on('pageerror', (e) => problems.push(`sound probe page error: ${e.message}`));
+    await page.evaluateOnNewDocument(() => {
+      window.audioBuffers = [];
+      const setter = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess').set;
+      const make = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function (...args) {
+        const node = make.apply(this, args);
+        Object.defineProperty(node, 'onaudioprocess', {
+          set(handler) {
+            setter.call(node, handler && ((event) => {
+              handler(event);
+              const out = event.outputBuffer;
+              window.audioBuffers.push([Array.from(out.getChannelData(0)), Array.from(out.getChannelData(1))]);
+            }));
+          },
+        });
+        return node;
+      };
+    });
+    await page.goto(`${base}tests/sound_probe.html`);
+    const waitFor = async (pattern) => {
+      const end = Date.now() + 30000;
+      while (!lines.some((l) => pattern.test(l)) && Date.now() < end) await sleep(20);
+      assert.ok(lines.some((l) => pattern.test(l)), `no ${pattern} from the probe:\n${lines.join('\n')}`);
+    };
+    await waitFor(/^ready$/);
+    await page.keyboard.press('Space');
+    await waitFor(/^played 48000$/);
+    const found = await page.evaluate(() => {
+      const frames = [];
+      for (const [left, right] of window.audioBuffers) {
+        for (let i = 0; i < left.length; i++) {
+          const l = Math.round(left[i] * 32768), r = Math.round(right[i] * 32768);
+          if (l || r) frames.push([l, r]);
+        }
+      }
+      let wrong = 0;
+      for (let i = 0; i < 24000; i++) {
+        const want = 1000 + 7 * (i % 1000);
+        if (!frames[i] || frames[i][0] !== want || frames[i][1] !== want) wrong++;
+      }
+      return { sounding: frames.length, wrong };
+    });
+    assert.deepEqual(found, { sounding: 24000, wrong: 0 });
+    await page.close();
+  });
+
   // The engine's tests of its file loaders, compiled to WebAssembly and run
   // in the page (tests/<name>.html): the image and sound corpora decode to the
   // digests the Linux build left, and the glyphs to the font test's digest.
