@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image_files/decoder_memory.h"
+#include "base/decoder_memory.h"
 #include "image_files/image_limits.h"
 #include "image_files/image_pixmap.h"
 

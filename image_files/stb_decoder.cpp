@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image_files/decoder_memory.h"
+#include "base/decoder_memory.h"
 #include "image_files/image_limits.h"
 
 #define STBI_MALLOC(size) engine::decoder_memory::Allocate(size)

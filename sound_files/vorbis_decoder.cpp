@@ -1,28 +1,51 @@
 // The one place stb_vorbis is compiled: Ogg Vorbis from memory. It is
 // third-party C, built without our warnings.
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "base/decoder_memory.h"
 #include "sound_files/sound_decoders.h"
+
+// What stb_vorbis includes, first, so that the allocation macros below
+// reach only its own calls.
+// clang-format off
+#include <assert.h>
+#include <limits.h>
+#include <malloc.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#if __has_include(<alloca.h>)
+#include <alloca.h>
+#endif
+// clang-format on
 
 // stb_vorbis builds its tables with M_PI, which it defines as a float when
 // the C library has not: mingw-w64's leaves it out in standard C++, so that
 // the Windows build decoded other samples. The same double everywhere.
 #undef M_PI
 #define M_PI 3.14159265358979323846
+// Its memory is counted against a budget (base/decoder_memory.h). (Not its
+// own fixed-block mode: there a comment length of 2^32 - 1 wraps to a block
+// of 0 bytes that it then writes past; with the C library's calls, a block
+// of 0 bytes is a failure.)
+#define malloc(size) engine::decoder_memory::Allocate(size)
+#define realloc(block, size) engine::decoder_memory::Reallocate(block, size)
+#define free(block) engine::decoder_memory::Release(block)
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_MAX_CHANNELS 16
 #include <stb_vorbis.h>
+#undef malloc
+#undef realloc
+#undef free
 
 namespace engine {
 namespace {
 
-// Everything the decoder allocates comes out of one block of this size, so
-// that a hostile file (a setup header asking for huge codebooks) costs a
-// reason, not the program's memory. Ordinary files need well under 1 MiB.
-constexpr int kDecoderMemory = 16 << 20;
+// What the decoder may hold at once: its setup (codebooks, tables) and one
+// frame's buffers. Ordinary files need well under 1 MiB.
+constexpr int64_t kDecoderMemory = int64_t{32} << 20;
 
 const char* Explain(int error) {
   switch (error) {
@@ -54,10 +77,9 @@ SoundRef DecodeVorbis(const uint8_t* data, size_t size, std::string& reason) {
     reason = "the file is larger than a sound file may be";
     return nullptr;
   }
-  std::unique_ptr<char[]> memory(new char[kDecoderMemory]);
-  const stb_vorbis_alloc alloc{memory.get(), kDecoderMemory};
+  decoder_memory::Budget budget(kDecoderMemory);
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(data, int(size), &error, &alloc);
+  stb_vorbis* v = stb_vorbis_open_memory(data, int(size), &error, nullptr);
   if (!v) {
     reason = Explain(error);
     return nullptr;

@@ -38,6 +38,50 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
 sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 sf_count_t Tell(void* user) { return static_cast<Memory*>(user)->pos; }
 
+uint32_t Word(const uint8_t* d, bool bigEndian) {
+  return bigEndian ? uint32_t(d[0]) << 24 | uint32_t(d[1]) << 16 | uint32_t(d[2]) << 8 | d[3]
+                   : uint32_t(d[3]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[1]) << 8 | d[0];
+}
+
+void PutWord(uint8_t* d, uint32_t value, bool bigEndian) {
+  for (int i = 0; i < 4; ++i) d[bigEndian ? 3 - i : i] = uint8_t(value >> (8 * i));
+}
+
+// The file as libsndfile is shown it: the header, then only the chunks that
+// say how the samples are laid out ("fmt ", "fact", RF64's "ds64") and the
+// first "data" chunk, which ends it. The others (LIST, cue, smpl, bext, ...)
+// hold nothing a sound uses, and a damaged one can send libsndfile's readers
+// of them round for ever (a LIST entry 2^32 - 8 bytes long jumps back onto
+// itself). Only the chunks' ids and lengths are read here; what is kept goes
+// to libsndfile as it is. False when a kept chunk runs past the end.
+bool KeepSampleChunks(const uint8_t* d, size_t size, std::vector<uint8_t>& kept) {
+  const bool big = d[3] == 'X', rf64 = std::memcmp(d, "RF64", 4) == 0;
+  kept.assign(d, d + 12);
+  size_t at = 12;
+  while (size - at >= 8) {
+    const uint8_t* chunk = d + at;
+    uint64_t length = Word(chunk + 4, big);
+    const size_t body = at + 8;
+    if (std::memcmp(chunk, "data", 4) == 0) {
+      // A data chunk cut short goes as it is: libsndfile notes it (below).
+      if (rf64 && length == 0xFFFFFFFF) length = size - body;
+      kept.insert(kept.end(), chunk, d + body + std::min<uint64_t>(length, size - body));
+      break;
+    }
+    const uint64_t padded = length + (length & 1);
+    const bool wanted = std::memcmp(chunk, "fmt ", 4) == 0 || std::memcmp(chunk, "fact", 4) == 0 ||
+                        std::memcmp(chunk, "ds64", 4) == 0;
+    if (wanted) {
+      if (length > size - body) return false;
+      kept.insert(kept.end(), chunk, d + body + std::min<uint64_t>(padded, size - body));
+    }
+    if (padded > size - body) break;  // the rest is not chunks: no data chunk either
+    at = body + size_t(padded);
+  }
+  if (!rf64) PutWord(kept.data() + 4, uint32_t(kept.size() - 8), big);
+  return true;
+}
+
 int16_t FromFloat(float value) {
   if (!(value == value)) return 0;  // NaN
   return int16_t(std::clamp(std::floor(double(value) * 32768.0 + 0.5), -32768.0, 32767.0));
@@ -57,7 +101,12 @@ SoundRef DecodeWav(const uint8_t* data, size_t size, std::string& reason) {
     reason = "not a WAV file";
     return nullptr;
   }
-  Memory memory{data, sf_count_t(size)};
+  std::vector<uint8_t> kept;
+  if (!KeepSampleChunks(data, size, kept)) {
+    reason = kSoundFileEndsEarly;
+    return nullptr;
+  }
+  Memory memory{kept.data(), sf_count_t(kept.size())};
   SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);

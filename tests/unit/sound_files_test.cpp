@@ -205,5 +205,24 @@ TEST_F(SoundFiles, BadFilesAreRefusedWithTheirReasons) {
   }
 }
 
+// A LIST chunk whose entry claims 2^32 - 8 bytes once sent libsndfile's
+// reader of it round for ever; the loader shows libsndfile only the chunks
+// that hold the samples, and the sound loads as if the LIST were not there.
+TEST_F(SoundFiles, MetadataChunksArePassedOverDamagedOrNot) {
+  const Bytes wav = ReadBytes(At("s16-mono-22k.wav"));
+  const size_t data = Find(wav, "data");
+  ASSERT_LT(data, wav.size());
+  Bytes list = {'L', 'I', 'S',  'T',  20,   0,    0, 0, 'I', 'N', 'F', 'O', 'a', 'b',
+                'c', 'd', 0xF8, 0xFF, 0xFF, 0xFF, 0, 0, 0,   0,   0,   0,   0,   0};
+  Bytes damaged(wav.begin(), wav.begin() + std::ptrdiff_t(data));
+  damaged.insert(damaged.end(), list.begin(), list.end());
+  damaged.insert(damaged.end(), wav.begin() + std::ptrdiff_t(data), wav.end());
+  Put32(damaged, 4, uint32_t(damaged.size() - 8));
+  WriteBytes(At("damaged-list.wav"), damaged);
+  const SoundRef sound = LoadSound(At("damaged-list.wav"), 0);
+  ASSERT_TRUE(sound) << LastIOError();
+  EXPECT_EQ(sound->samples, LoadSound(At("s16-mono-22k.wav"), 0)->samples);
+}
+
 }  // namespace
 }  // namespace engine

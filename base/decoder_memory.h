@@ -1,8 +1,8 @@
-// The memory of the decoder libraries, counted against a budget for the
-// image being decoded (see DecoderMemoryBudget): a damaged or hostile file
-// that makes a decoder ask for more fails with a reason instead of taking
-// the program's memory. Blocks come zeroed: a damaged file can make a
-// decoder read a table it never filled, and zeros there end the decode with
+// The memory of the decoder libraries (of pictures and sounds), counted
+// against a budget for the file being decoded (for a picture, see
+// DecoderMemoryBudget): a damaged or hostile file that makes a decoder ask
+// for more fails with a reason instead of taking the program's memory. Blocks come zeroed: a
+// damaged file can make a decoder read a table it never filled, and zeros there end the decode with
 // an error where leftover memory could send it anywhere.
 #pragma once
 

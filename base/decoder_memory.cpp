@@ -1,4 +1,4 @@
-#include "image_files/decoder_memory.h"
+#include "base/decoder_memory.h"
 
 #include <cstdlib>
 #include <cstring>
