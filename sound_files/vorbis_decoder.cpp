@@ -1,6 +1,7 @@
 // The one place stb_vorbis is compiled: Ogg Vorbis from memory. It is
 // third-party C, built without our warnings.
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "base/decoder_memory.h"
@@ -25,13 +26,57 @@
 // the Windows build decoded other samples. The same double everywhere.
 #undef M_PI
 #define M_PI 3.14159265358979323846
+namespace engine::vorbis_memory {
+
+// The blocks stb_vorbis holds during a decode. Some of its error paths drop
+// a block they allocated; the decode gives back what is left when it ends.
+thread_local std::unordered_set<void*>* held = nullptr;
+
+void* Allocate(size_t size) {
+  void* block = decoder_memory::Allocate(size);
+  if (block && held) held->insert(block);
+  return block;
+}
+
+void* Reallocate(void* block, size_t size) {
+  void* moved = decoder_memory::Reallocate(block, size);
+  if (moved && held) {
+    held->erase(block);
+    held->insert(moved);
+  }
+  return moved;
+}
+
+void Release(void* block) {
+  if (held) held->erase(block);
+  decoder_memory::Release(block);
+}
+
+// While one lives, this thread's decoder blocks are held, and given back at
+// its end.
+class Holder {
+public:
+  Holder() { held = &blocks_; }
+  ~Holder() {
+    held = nullptr;
+    for (void* block : blocks_) decoder_memory::Release(block);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+private:
+  std::unordered_set<void*> blocks_;
+};
+
+}  // namespace engine::vorbis_memory
+
 // Its memory is counted against a budget (base/decoder_memory.h). (Not its
 // own fixed-block mode: there a comment length of 2^32 - 1 wraps to a block
 // of 0 bytes that it then writes past; with the C library's calls, a block
 // of 0 bytes is a failure.)
-#define malloc(size) engine::decoder_memory::Allocate(size)
-#define realloc(block, size) engine::decoder_memory::Reallocate(block, size)
-#define free(block) engine::decoder_memory::Release(block)
+#define malloc(size) engine::vorbis_memory::Allocate(size)
+#define realloc(block, size) engine::vorbis_memory::Reallocate(block, size)
+#define free(block) engine::vorbis_memory::Release(block)
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_MAX_CHANNELS 16
@@ -78,6 +123,7 @@ SoundRef DecodeVorbis(const uint8_t* data, size_t size, std::string& reason) {
     return nullptr;
   }
   decoder_memory::Budget budget(kDecoderMemory);
+  vorbis_memory::Holder holder;  // after the decoder is closed, what it dropped
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(data, int(size), &error, nullptr);
   if (!v) {
