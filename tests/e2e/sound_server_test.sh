@@ -14,22 +14,26 @@ make_work_dir
 
 start_private_sound_server
 
-parec --device=probe.monitor --format=s16le --rate=48000 --channels=2 --raw >"$work/recorded.raw" &
-recorder=$!
-stop_on_exit $recorder
-sleep 0.5
-SDL_AUDIODRIVER=pulseaudio "$probe" "$work/mixed.raw" >"$work/probe.out" 2>&1 ||
-  fail "the probe failed: $(cat "$work/probe.out")"
-has_line "$work/probe.out" '^Rate 48000$' || fail "the output does not run at 48 kHz: $(cat "$work/probe.out")"
-has_line "$work/probe.out" '^Played$' || fail "the probe did not play: $(cat "$work/probe.out")"
-sleep 0.3
-kill $recorder
-wait $recorder 2>/dev/null || true
+# One play, recorded: the probe's output and the recording in $work.
+play_and_record() {
+  parec --device=probe.monitor --format=s16le --rate=48000 --channels=2 --raw >"$work/recorded.raw" &
+  local recorder=$!
+  sleep 0.5
+  SDL_AUDIODRIVER=pulseaudio "$probe" "$work/mixed.raw" >"$work/probe.out" 2>&1 ||
+    fail "the probe failed: $(cat "$work/probe.out")"
+  has_line "$work/probe.out" '^Rate 48000$' || fail "the output does not run at 48 kHz: $(cat "$work/probe.out")"
+  has_line "$work/probe.out" '^Played$' || fail "the probe did not play: $(cat "$work/probe.out")"
+  sleep 0.3
+  kill $recorder
+  wait $recorder 2>/dev/null || true
+}
 
-# On a busy machine the server may run dry for a moment and play silence
+# Whether the recording holds the mixer's frames in order and whole. When
+# the machine is busy the server may run dry for a moment and play silence
 # until the next buffer comes: silent frames are left out of both sides
-# before the mixer's frames are looked for, in order and whole.
-python3 - "$work/mixed.raw" "$work/recorded.raw" <<'PY' || fail "the server did not get the mixer's samples"
+# first.
+found_whole() {
+  python3 - "$work/mixed.raw" "$work/recorded.raw" <<'PY'
 import sys
 def sounding(raw):
     frames = [raw[i:i + 4] for i in range(0, len(raw) - 3, 4)]
@@ -44,6 +48,18 @@ if at < 0 or at % 4:
 gaps = recorded_total - len(recorded) // 4
 print(f'found whole; {gaps} silent frames recorded in all')
 PY
+}
+
+# A machine starved of CPU can spoil a recording (seen with two busy loops
+# beside a build on two cores); wrong samples from the mixer would spoil
+# every one. Three tries.
+for try in 1 2 3; do
+  play_and_record
+  if found_whole; then
+    break
+  fi
+  ((try < 3)) || fail "the server did not get the mixer's samples (3 tries)"
+done
 
 # No server: a silent run, with one line from the probe and nothing else:
 # through SDL's PulseAudio driver, and through whatever SDL finds by itself
