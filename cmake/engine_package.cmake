@@ -27,6 +27,9 @@ set_target_properties(climber_font_files PROPERTIES EXPORT_NAME font_files)
 set_target_properties(climber_app PROPERTIES EXPORT_NAME app)
 set_target_properties(climber_audio PROPERTIES EXPORT_NAME audio)
 set_target_properties(climber_sound_files PROPERTIES EXPORT_NAME sound_files)
+# libvorbis and libogg, compiled with the engine (cmake/vorbis_source.cmake):
+# the sound files' Ogg Vorbis decoder, linked wherever they are.
+set_target_properties(climber_vorbis PROPERTIES EXPORT_NAME vorbis)
 
 # The headers name each other from the engine's root ("display/graphics.h"):
 # include/climber/ is on the users' path as well as include/.
@@ -41,7 +44,8 @@ elseif(CLIMBER_SANITIZE_THREAD)
   target_link_options(climber_base INTERFACE $<INSTALL_INTERFACE:-fsanitize=thread>)
 endif()
 
-install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_font_files climber_sound_files climber_audio climber_draw climber_display
+install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_font_files
+                climber_sound_files climber_vorbis climber_audio climber_draw climber_display
                 climber_host_virtual climber_host climber_io climber_base
         EXPORT ClimberEngineTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)

@@ -2,7 +2,7 @@
 # package of it, and the fuzz build, which instruments it): Debian's source,
 # built by its own CMake files as a static library for WAV and the formats
 # it reads without other libraries (FLAC, Vorbis, Opus and MPEG left out:
-# the engine reads Ogg Vorbis through stb_vorbis).
+# the engine reads Ogg Vorbis through libvorbis itself).
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 climber_debian_source(sndfile_source libsndfile libsndfile1-dev)
 

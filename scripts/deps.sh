@@ -20,9 +20,11 @@ source scripts/steps.sh
 #   libstb-dev      the BMP and TGA decoders, compiled into every build (web and Windows too)
 #   libfreetype-dev the font renderer (the web and Windows builds compile its Debian source)
 #   libsndfile1-dev the WAV decoder (the web and Windows builds compile its Debian source)
+#   dpkg-dev        unpacks the Debian sources the builds compile (libvorbis and libogg in
+#                   every build: scripts/debian-source.sh)
 play_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libopengl-dev libgles-dev libgl1-mesa-dri
                libegl1 libegl-mesa0 libpng-dev libjpeg62-turbo-dev libdecor-0-plugin-1-cairo libstb-dev
-               libfreetype-dev libsndfile1-dev)
+               libfreetype-dev libsndfile1-dev dpkg-dev)
 test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
                # The image corpus's makers (tests/images/make_corpus.sh).
                imagemagick netpbm libjpeg-turbo-progs file

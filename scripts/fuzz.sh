@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside bytes with libFuzzer: builds the "fuzz"
 # preset (clang-14 with AddressSanitizer and UndefinedBehaviorSanitizer;
-# FreeType, libpng, zlib, libjpeg-turbo and libsndfile compiled from their
+# FreeType, libpng, zlib, libjpeg-turbo, libsndfile and libvorbis compiled from their
 # Debian sources so that they are instrumented too), makes the seed corpora
 # (the image and sound corpora of the loader tests; DejaVu fonts, whole and
 # cut down to a few glyphs), and runs each target for the given

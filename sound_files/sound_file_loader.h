@@ -1,6 +1,6 @@
 // The engine's loader of sound files: WAV (PCM of 8, 16, 24 and 32 bits,
 // 32 and 64-bit float, A-law, mu-law and ADPCM; in RIFF, RIFX and RF64
-// containers) through libsndfile, and Ogg Vorbis through stb_vorbis. Mono
+// containers) through libsndfile, and Ogg Vorbis through libvorbis. Mono
 // and stereo, at any rate up to kMaxSoundRate; samples of more than 16 bits
 // keep their top 16, floats are scaled so that 1.0 is full scale and clipped.
 //

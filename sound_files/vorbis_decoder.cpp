@@ -1,114 +1,117 @@
-// The one place stb_vorbis is compiled: Ogg Vorbis from memory. It is
-// third-party C, built without our warnings.
+// Ogg Vorbis from memory through the reference decoder: libvorbisfile over
+// libogg, compiled from the same source in every build.
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 #include <cmath>
-#include <unordered_set>
-#include <vector>
+#include <cstring>
+#include <set>
 
-#include "base/decoder_memory.h"
 #include "sound_files/sound_decoders.h"
-
-// What stb_vorbis includes, first, so that the allocation macros below
-// reach only its own calls.
-// clang-format off
-#include <assert.h>
-#include <limits.h>
-#include <malloc.h>
-#include <math.h>
-#include <stdlib.h>
-#include <string.h>
-#if __has_include(<alloca.h>)
-#include <alloca.h>
-#endif
-// clang-format on
-
-// stb_vorbis builds its tables with M_PI, which it defines as a float when
-// the C library has not: mingw-w64's leaves it out in standard C++, so that
-// the Windows build decoded other samples. The same double everywhere.
-#undef M_PI
-#define M_PI 3.14159265358979323846
-namespace engine::vorbis_memory {
-
-// The blocks stb_vorbis holds during a decode. Some of its error paths drop
-// a block they allocated; the decode gives back what is left when it ends.
-thread_local std::unordered_set<void*>* held = nullptr;
-
-void* Allocate(size_t size) {
-  void* block = decoder_memory::Allocate(size);
-  if (block && held) held->insert(block);
-  return block;
-}
-
-void* Reallocate(void* block, size_t size) {
-  void* moved = decoder_memory::Reallocate(block, size);
-  if (moved && held) {
-    held->erase(block);
-    held->insert(moved);
-  }
-  return moved;
-}
-
-void Release(void* block) {
-  if (held) held->erase(block);
-  decoder_memory::Release(block);
-}
-
-// While one lives, this thread's decoder blocks are held, and given back at
-// its end.
-class Holder {
-public:
-  Holder() { held = &blocks_; }
-  ~Holder() {
-    held = nullptr;
-    for (void* block : blocks_) decoder_memory::Release(block);
-  }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
-
-private:
-  std::unordered_set<void*> blocks_;
-};
-
-}  // namespace engine::vorbis_memory
-
-// Its memory is counted against a budget (base/decoder_memory.h). (Not its
-// own fixed-block mode: there a comment length of 2^32 - 1 wraps to a block
-// of 0 bytes that it then writes past; with the C library's calls, a block
-// of 0 bytes is a failure.)
-#define malloc(size) engine::vorbis_memory::Allocate(size)
-#define realloc(block, size) engine::vorbis_memory::Reallocate(block, size)
-#define free(block) engine::vorbis_memory::Release(block)
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#define STB_VORBIS_MAX_CHANNELS 16
-#include <stb_vorbis.h>
-#undef malloc
-#undef realloc
-#undef free
 
 namespace engine {
 namespace {
 
-// What the decoder may hold at once: its setup (codebooks, tables) and one
-// frame's buffers. Ordinary files need well under 1 MiB.
-constexpr int64_t kDecoderMemory = int64_t{32} << 20;
+struct Memory {
+  const uint8_t* data;
+  size_t size;
+  size_t pos = 0;
+};
+
+size_t Read(void* out, size_t size, size_t count, void* user) {
+  auto& m = *static_cast<Memory*>(user);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (m.size - m.pos) / size);
+  std::memcpy(out, m.data + m.pos, n * size);
+  m.pos += n * size;
+  return n;
+}
+
+int Seek(void* user, ogg_int64_t offset, int whence) {
+  auto& m = *static_cast<Memory*>(user);
+  const ogg_int64_t base = whence == SEEK_CUR   ? ogg_int64_t(m.pos)
+                           : whence == SEEK_END ? ogg_int64_t(m.size)
+                                                : 0;
+  if (offset < -base || offset > ogg_int64_t(m.size) - base) return -1;
+  m.pos = size_t(base + offset);
+  return 0;
+}
+
+long Tell(void* user) { return long(static_cast<Memory*>(user)->pos); }
 
 const char* Explain(int error) {
   switch (error) {
-    case VORBIS_outofmem: return "needs more memory than a sound file may take";
-    case VORBIS_feature_not_supported: return "uses floor type 0, which the decoder lacks";
-    case VORBIS_too_many_channels: return "has more channels than the decoder takes";
-    case VORBIS_unexpected_eof: return kSoundFileEndsEarly;
-    case VORBIS_invalid_setup: return "a damaged setup header";
-    case VORBIS_invalid_stream: return "a damaged audio packet";
-    case VORBIS_missing_capture_pattern: return "an Ogg page is damaged";
-    case VORBIS_invalid_stream_structure_version: return "an Ogg page of an unknown version";
-    case VORBIS_continued_packet_flag_invalid: return "a damaged Ogg page flag";
-    case VORBIS_incorrect_stream_serial_number: return "pages of another stream";
-    case VORBIS_invalid_first_page: return "not a Vorbis stream";
-    case VORBIS_bad_packet_type: return "a damaged header packet";
-    case VORBIS_ogg_skeleton_not_supported: return "an Ogg stream of another kind";
+    case OV_ENOTVORBIS: return "not a Vorbis stream";
+    case OV_EVERSION: return "a Vorbis version the decoder does not know";
+    case OV_EBADHEADER: return "a damaged header";
+    case OV_HOLE: return "a page is missing or damaged";
+    case OV_EBADLINK: return "a damaged link between streams";
     default: return "cannot be decoded";
   }
+}
+
+// Whether every logical stream in the file reaches its last page, the one
+// flagged as the end: a file cut short stops without it. libogg finds the
+// pages (and checks their sums).
+bool EveryStreamEnds(const uint8_t* data, size_t size) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  std::set<long> open;
+  constexpr size_t kPiece = 64 * 1024;
+  for (size_t at = 0;;) {
+    ogg_page page;
+    const int got = ogg_sync_pageout(&sync, &page);
+    if (got > 0) {
+      const long serial = long(ogg_page_serialno(&page));
+      if (ogg_page_eos(&page))
+        open.erase(serial);
+      else
+        open.insert(serial);
+      continue;
+    }
+    if (got < 0) continue;  // bytes between pages, passed over
+    if (at == size) break;
+    const size_t piece = std::min(kPiece, size - at);
+    char* buffer = ogg_sync_buffer(&sync, long(piece));
+    if (!buffer) break;
+    std::memcpy(buffer, data + at, piece);
+    ogg_sync_wrote(&sync, long(piece));
+    at += piece;
+  }
+  ogg_sync_clear(&sync);
+  return open.empty();
+}
+
+// Whether the file begins as a Vorbis stream does: its first page holds a
+// Vorbis identification header.
+bool BeginsAsVorbis(const uint8_t* data, size_t size) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  const size_t head = std::min<size_t>(size, 64 * 1024);
+  bool vorbis = false;
+  if (char* buffer = ogg_sync_buffer(&sync, long(head))) {
+    std::memcpy(buffer, data, head);
+    ogg_sync_wrote(&sync, long(head));
+    ogg_page page;
+    if (ogg_sync_pageout(&sync, &page) == 1) {
+      ogg_stream_state stream;
+      ogg_stream_init(&stream, ogg_page_serialno(&page));
+      ogg_packet packet;
+      vorbis = ogg_stream_pagein(&stream, &page) == 0 &&
+               ogg_stream_packetout(&stream, &packet) == 1 && vorbis_synthesis_idheader(&packet);
+      ogg_stream_clear(&stream);
+    }
+  }
+  ogg_sync_clear(&sync);
+  return vorbis;
+}
+
+// A decoded value (nominally -1..1) as a 16-bit sample: rounded half up and
+// clipped, the same way in every build. Not a number gives the lowest.
+int16_t ToSample(float value) {
+  const double v = std::floor(double(value) * 32768.0 + 0.5);
+  return int16_t(v >= 32767.0 ? 32767.0 : v >= -32768.0 ? v : -32768.0);
 }
 
 }  // namespace
@@ -118,49 +121,71 @@ bool IsOggSignature(const uint8_t* d, size_t size) {
 }
 
 SoundRef DecodeVorbis(const uint8_t* data, size_t size, std::string& reason) {
-  if (size > size_t(INT32_MAX)) {
-    reason = "the file is larger than a sound file may be";
-    return nullptr;
-  }
-  decoder_memory::Budget budget(kDecoderMemory);
-  vorbis_memory::Holder holder;  // after the decoder is closed, what it dropped
-  int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(data, int(size), &error, nullptr);
-  if (!v) {
-    reason = Explain(error);
+  Memory memory{data, size};
+  OggVorbis_File file;
+  const ov_callbacks calls{Read, Seek, nullptr, Tell};
+  if (const int error = ov_open_callbacks(&memory, &file, nullptr, 0, calls); error < 0) {
+    // Headers that stop with the file are not damaged, only cut short; and
+    // a stream that begins as Vorbis and then fails is a damaged one.
+    if (!EveryStreamEnds(data, size))
+      reason = kSoundFileEndsEarly;
+    else if (error == OV_ENOTVORBIS && BeginsAsVorbis(data, size))
+      reason = Explain(OV_EBADHEADER);
+    else
+      reason = Explain(error);
     return nullptr;
   }
   struct Closer {
-    stb_vorbis* v;
-    ~Closer() { stb_vorbis_close(v); }
-  } closer{v};
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  reason = SoundShapeProblem(info.channels, int(info.sample_rate), 0);
-  if (!reason.empty()) return nullptr;
+    OggVorbis_File* file;
+    ~Closer() { ov_clear(file); }
+  } closer{&file};
 
-  auto sound = CreateSound(0, info.channels, int(info.sample_rate), 0);
-  std::vector<int16_t> chunk(size_t(4096 * info.channels));
-  for (;;) {
-    const int frames =
-        stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk.data(), int(chunk.size()));
-    if (frames <= 0) break;
-    if (int64_t(sound->samples.size()) + int64_t(frames) * info.channels > kMaxSoundSamples) {
-      reason = kSoundTooLong;
-      return nullptr;
-    }
-    sound->samples.insert(sound->samples.end(), chunk.begin(),
-                          chunk.begin() + frames * info.channels);
-  }
-  // The stream is whole only if its last page, the one that says so, was
-  // reached, and if it gave every sample that page counts: a file cut short
-  // just stops.
-  error = stb_vorbis_get_error(v);
-  if (error != VORBIS__no_error && error != VORBIS_need_more_data) {
-    reason = Explain(error);
+  // A chained file may change its shape from one link to the next; a sound
+  // has one.
+  const vorbis_info* first = ov_info(&file, 0);
+  if (!first) {
+    reason = Explain(OV_EBADHEADER);
     return nullptr;
   }
-  if (!(v->page_flag & PAGEFLAG_last_page) ||
-      stb_vorbis_stream_length_in_samples(v) != sound->samples.size() / size_t(info.channels)) {
+  const int channels = first->channels, rate = int(first->rate);
+  for (int link = 1; link < ov_streams(&file); ++link) {
+    const vorbis_info* info = ov_info(&file, link);
+    if (!info || info->channels != channels || info->rate != first->rate) {
+      reason = "links of different channels or rates";
+      return nullptr;
+    }
+  }
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  if (frames < 0) {
+    reason = Explain(int(frames));
+    return nullptr;
+  }
+  reason = SoundShapeProblem(channels, rate, frames);
+  if (!reason.empty()) return nullptr;
+  if (!EveryStreamEnds(data, size)) {
+    reason = kSoundFileEndsEarly;
+    return nullptr;
+  }
+
+  // The count its pages give may be a lie: the samples grow as they come.
+  auto sound = CreateSound(0, channels, rate, 0);
+  for (;;) {
+    float** pcm = nullptr;
+    int link = 0;
+    const long got = ov_read_float(&file, &pcm, 4096, &link);
+    if (got == 0) break;
+    if (got < 0) {
+      reason = Explain(int(got));
+      return nullptr;
+    }
+    if (int64_t(sound->samples.size() / size_t(channels)) + got > frames) {
+      reason = "more samples than its pages count";
+      return nullptr;
+    }
+    for (long i = 0; i < got; ++i)
+      for (int c = 0; c < channels; ++c) sound->samples.push_back(ToSample(pcm[c][i]));
+  }
+  if (int64_t(sound->samples.size() / size_t(channels)) != frames) {
     reason = kSoundFileEndsEarly;
     return nullptr;
   }

@@ -7,8 +7,9 @@
 #
 # corpus.txt lists "<file> <channels> <rate> <tolerance>": SoX rounds where
 # libsndfile cuts samples of more than 16 bits down, so those may differ by
-# 1; Ogg Vorbis is decoded here by the reference decoder and by stb_vorbis in
-# the engine, which round the same signal a little differently.
+# 1; Ogg Vorbis is decoded by libvorbis here and in the engine, but Debian's
+# library, which SoX uses, is built with -ffast-math and rounds halves to
+# even, so those may differ by 1 as well.
 #
 # Usage: make_corpus.sh <folder>
 set -euo pipefail
@@ -54,9 +55,9 @@ make_wav ms-adpcm-stereo-22k.wav stereo.wav 2 22050 0 -t wav -e ms-adpcm
 
 # Ogg Vorbis at two qualities and rates.
 sox -D stereo.wav -C 4 stereo-44k.ogg
-add stereo-44k.ogg 2 44100 64
+add stereo-44k.ogg 2 44100 1
 sox -D mono.wav -r 22050 -C 0 mono-22k.ogg
-add mono-22k.ogg 1 22050 64
+add mono-22k.ogg 1 22050 1
 
 # Files the loader refuses for what they hold, not for damage.
 sox -D -n -r 8000 -c 3 -b 16 three-channels.wav synth 0.05 sine 300

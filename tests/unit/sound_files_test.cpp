@@ -191,9 +191,9 @@ TEST_F(SoundFiles, BadFilesAreRefusedWithTheirReasons) {
       {"three-channels.wav", ReadBytes(At("three-channels.wav")),
        "(WAV: has 3 channels (a sound has one or two))"},
       {"cut.ogg", cut(ogg, ogg.size() * 3 / 4), "(Ogg Vorbis: the file ends early)"},
-      {"headers-cut.ogg", cut(ogg, 200), "(Ogg Vorbis: a damaged setup header)"},
+      {"headers-cut.ogg", cut(ogg, 200), "(Ogg Vorbis: the file ends early)"},
       {"no-last-page.ogg", cut(ogg, ogg.size() - 300), "(Ogg Vorbis: the file ends early)"},
-      {"garbled-setup.ogg", zeroed(ogg, 120, 400), "(Ogg Vorbis: "},
+      {"garbled-setup.ogg", zeroed(ogg, 120, 400), "(Ogg Vorbis: a damaged header)"},
       {"three-channels.ogg", ReadBytes(At("three-channels.ogg")),
        "(Ogg Vorbis: has 3 channels (a sound has one or two))"},
   };
