@@ -53,13 +53,16 @@ const char* Explain(int error) {
 
 // Whether every logical stream in the file reaches its last page, the one
 // flagged as the end: a file cut short stops without it. libogg finds the
-// pages (and checks their sums).
+// pages (and checks their sums). A sound file holds a stream or a few at a
+// time; a file that keeps more open than kMaxOpenStreams is taken as one
+// that never ends them, so that its pages cannot fill memory with serials.
 bool EveryStreamEnds(const uint8_t* data, size_t size) {
+  constexpr size_t kMaxOpenStreams = 256;
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   std::set<long> open;
   constexpr size_t kPiece = 64 * 1024;
-  for (size_t at = 0;;) {
+  for (size_t at = 0; open.size() <= kMaxOpenStreams;) {
     ogg_page page;
     const int got = ogg_sync_pageout(&sync, &page);
     if (got > 0) {
