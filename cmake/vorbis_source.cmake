@@ -23,11 +23,36 @@ configure_file(${ogg_source}/include/ogg/config_types.h.in ${ogg_config}/ogg/con
 # The library as its own build lists it (the decoder's code calls into the
 # encoder's through shared tables), with vorbisfile, which reads a file.
 set(vorbis_names mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1
-    floor0 res0 mapping0 registry codebook sharedbook lookup bitrate vorbisfile)
+    floor0 res0 mapping0 registry codebook sharedbook lookup bitrate)
 list(TRANSFORM vorbis_names PREPEND ${vorbis_source}/lib/)
 list(TRANSFORM vorbis_names APPEND .c)
-add_library(climber_vorbis STATIC ${vorbis_names} ${ogg_source}/src/bitwise.c
-            ${ogg_source}/src/framing.c)
+
+# vorbisfile with one mend: where it walks a chained file's links and a
+# link's headers fail, it returned without freeing that link's list of
+# stream serials (and, when a later link failed, its headers), which a
+# damaged file thus leaked on every load (found by fuzzing).
+file(READ ${vorbis_source}/lib/vorbisfile.c vorbisfile)
+function(climber_mend old new)  # (C has semicolons: no lists here)
+  string(FIND "${vorbisfile}" "${old}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "vorbisfile.c of this libvorbis differs: check whether it still needs its mend")
+  endif()
+  string(REPLACE "${old}" "${new}" mended "${vorbisfile}")
+  set(vorbisfile "${mended}" PARENT_SCOPE)
+endfunction()
+climber_mend(
+  "ret=_fetch_headers(vf,&vi,&vc,&next_serialno_list,&next_serialnos,NULL);\n    if(ret)return(ret);"
+  "ret=_fetch_headers(vf,&vi,&vc,&next_serialno_list,&next_serialnos,NULL);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      return(ret);\n    }")
+climber_mend(
+  "next_serialno_list,next_serialnos,m+1);\n    if(ret)return(ret);"
+  "next_serialno_list,next_serialnos,m+1);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      vorbis_info_clear(&vi);\n      vorbis_comment_clear(&vc);\n      return(ret);\n    }")
+# Written only when it changes, so that a new configure run compiles nothing.
+file(WRITE ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c.new "${vorbisfile}")
+configure_file(${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c.new
+               ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c COPYONLY)
+
+add_library(climber_vorbis STATIC ${vorbis_names} ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c
+            ${ogg_source}/src/bitwise.c ${ogg_source}/src/framing.c)
 target_include_directories(climber_vorbis SYSTEM
   PUBLIC $<BUILD_INTERFACE:${vorbis_source}/include> $<BUILD_INTERFACE:${ogg_source}/include>
          $<BUILD_INTERFACE:${ogg_config}>
@@ -38,12 +63,13 @@ target_include_directories(climber_vorbis SYSTEM
 target_compile_definitions(climber_vorbis PRIVATE M_PI=3.14159265358979323846
                            $<$<NOT:$<BOOL:${WIN32}>>:HAVE_ALLOCA_H>)
 target_compile_options(climber_vorbis PRIVATE -w -ffp-contract=off)
-# libogg's bit reader shifts a byte, promoted to int, into the sign bit
-# (value << 28 and the like): what the shift means is plain, and every
-# compiler gives the bits asked for; the rest of the undefined behaviour
-# checks stay on for it.
+# Two habits of libogg that the undefined behaviour checks flag and every
+# compiler gives the meaning intended: its bit reader shifts a byte, promoted
+# to int, into the sign bit (value << 28), and its page finder adds 0 to its
+# buffer's pointer while that is still null (before the first bytes arrive).
+# The other checks stay on for it, and AddressSanitizer sees every access.
 if(CLIMBER_SANITIZE)
-  target_compile_options(climber_vorbis PRIVATE -fno-sanitize=shift-base)
+  target_compile_options(climber_vorbis PRIVATE -fno-sanitize=shift-base,pointer-overflow)
 endif()
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   target_link_libraries(climber_vorbis PRIVATE m)

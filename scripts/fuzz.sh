@@ -54,7 +54,8 @@ fuzz() {
     -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" >"$work/$target.log" 2>&1 || true
   local runs cov
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
-  cov=$(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -n 1)
+  # (None when the first seed already fails: its finding must not be lost.)
+  cov=$(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -n 1 || true)
   # Crashes, sanitizer reports, timeouts and memory beyond the limit are
   # findings; inputs that merely took over 10 s (libFuzzer's slow units) are
   # left in the artifacts folder for a look.

@@ -16,22 +16,19 @@
 #include "io/bank.h"
 #include "io/io_error.h"
 #include "io/stream.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using file_corpus::Bytes;
+using file_corpus::ReadBytes;
 
 // CLIMBER_TEST_FONT names it where the Debian path is not the program's
 // (under Wine).
 std::string DejaVuSans() {
   const char* given = std::getenv("CLIMBER_TEST_FONT");
   return given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 StreamRef StreamOf(const Bytes& bytes) {

@@ -21,35 +21,17 @@
 #include "io/bank.h"
 #include "io/io_error.h"
 #include "io/stream.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace file_corpus;
 
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-// The corpus folder: where CLIMBER_IMAGE_CORPUS says (CTest makes it once for
-// all the tests; the Windows build's test gets it from the Linux side), or
-// made here.
 const std::string& Corpus() {
-  static const std::string folder = [] {
-    if (const char* given = std::getenv("CLIMBER_IMAGE_CORPUS")) return std::string(given);
-    std::string made = ::testing::TempDir() + "climber-image-corpus";
-    const std::string command =
-        "bash '" CLIMBER_SOURCE_DIR "/tests/images/make_corpus.sh' '" + made + "'";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return made;
-  }();
+  static const std::string folder =
+      FindOrMakeCorpus("CLIMBER_IMAGE_CORPUS", CLIMBER_SOURCE_DIR "/tests/images/make_corpus.sh",
+                       "climber-image-corpus");
   return folder;
 }
 
@@ -73,14 +55,12 @@ std::vector<CorpusFile> CorpusFiles() {
 }
 
 // FNV-1a of the pixels, row by row (not the padding between rows), in hex.
-std::string Digest(TPixmap& p) {
-  uint64_t h = 0xcbf29ce484222325u;
+std::string DigestOf(TPixmap& p) {
+  Digest digest;
   const size_t row = size_t(p.width) * size_t(BytesPerPixel[p.format]);
   for (int y = 0; y < p.height; ++y)
-    for (size_t i = 0; i < row; ++i) h = (h ^ p.PixelPtr(0, y)[i]) * 0x100000001b3u;
-  std::ostringstream text;
-  text << std::hex << h;
-  return text.str();
+    for (size_t i = 0; i < row; ++i) digest.Add(p.PixelPtr(0, y)[i]);
+  return digest.Hex();
 }
 
 class ImageFiles : public ::testing::Test {
@@ -137,16 +117,8 @@ TEST_F(ImageFiles, EveryVariantDecodesToThePixelsImageMagickReads) {
       }
     EXPECT_EQ(wrong, 0) << "largest difference " << worst << "; first at " << first;
 
-    // Every build gives the same pixels, JPEG's too: the first build to
-    // decode the corpus leaves a digest of each picture beside it, and the
-    // others (the Windows build under Wine) must match it.
-    const std::string digestPath = At(f.name + ".digest"), digest = Digest(*p);
-    std::string before;
-    if (std::ifstream(digestPath) >> before) {
-      EXPECT_EQ(digest, before) << "another build decoded this file to other pixels";
-    } else {
-      std::ofstream(digestPath) << digest;
-    }
+    // JPEG's pixels too are the same in every build.
+    ExpectDigestOfEveryBuild(At(f.name + ".digest"), DigestOf(*p), "pixels");
   }
 }
 

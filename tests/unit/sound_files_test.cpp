@@ -16,33 +16,17 @@
 #include "io/io_error.h"
 #include "io/stream.h"
 #include "sound_files/sound_file_loader.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace file_corpus;
 
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// The corpus folder: where CLIMBER_SOUND_CORPUS says (CTest makes it once for
-// all the tests), or made here.
 const std::string& Corpus() {
-  static const std::string folder = [] {
-    if (const char* given = std::getenv("CLIMBER_SOUND_CORPUS")) return std::string(given);
-    std::string made = ::testing::TempDir() + "climber-sound-corpus";
-    const std::string command =
-        "bash '" CLIMBER_SOURCE_DIR "/tests/sounds/make_corpus.sh' '" + made + "'";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return made;
-  }();
+  static const std::string folder =
+      FindOrMakeCorpus("CLIMBER_SOUND_CORPUS", CLIMBER_SOURCE_DIR "/tests/sounds/make_corpus.sh",
+                       "climber-sound-corpus");
   return folder;
 }
 
@@ -66,12 +50,10 @@ std::vector<int16_t> Samples(const std::string& path) {
   return samples;
 }
 
-std::string Digest(const std::vector<int16_t>& samples) {
-  uint64_t h = 0xcbf29ce484222325u;
-  for (int16_t s : samples) h = (h ^ uint16_t(s)) * 0x100000001b3u;
-  std::ostringstream text;
-  text << std::hex << h;
-  return text.str();
+std::string DigestOf(const std::vector<int16_t>& samples) {
+  Digest digest;
+  for (int16_t s : samples) digest.Add(uint16_t(s));
+  return digest.Hex();
 }
 
 class SoundFiles : public ::testing::Test {
@@ -106,16 +88,7 @@ TEST_F(SoundFiles, EveryVariantDecodesToTheSamplesSoxReads) {
       worst = std::max(worst, std::abs(sound->samples[i] - expected[i]));
     EXPECT_LE(worst, f.tolerance);
 
-    // Every build decodes a file to the same samples: the first one to
-    // decode the corpus leaves a digest of each sound beside it, and the
-    // others (the Windows build under Wine, the web page) compare theirs.
-    const std::string digestPath = At(f.name + ".digest"), digest = Digest(sound->samples);
-    std::string before;
-    if (std::ifstream(digestPath) >> before) {
-      EXPECT_EQ(digest, before) << "another build decoded this file to other samples";
-    } else {
-      std::ofstream(digestPath) << digest;
-    }
+    ExpectDigestOfEveryBuild(At(f.name + ".digest"), DigestOf(sound->samples), "samples");
   }
 }
 
