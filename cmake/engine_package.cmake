@@ -2,10 +2,12 @@
 # include/climber/, its static libraries, and a CMake package, so that a
 # project does
 #   find_package(ClimberEngine CONFIG REQUIRED)
-#   target_link_libraries(game PRIVATE ClimberEngine::engine)
-# (and ClimberEngine::testing for its tests: the virtual host and scripted
-# runs). All of it is the install component "engine" (the Debian package
-# climber-engine-dev).
+#   climber_add_game(game SOURCES main.cpp)     (ClimberGame.cmake)
+# or links ClimberEngine::engine itself (and ClimberEngine::testing for its
+# tests: the virtual host and scripted runs). All of it is the install
+# component "engine": on the desktop the Debian package climber-engine-dev;
+# the web and Windows builds install the same package for their platform,
+# with a toolchain file that builds a game for it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -15,7 +17,9 @@ set(ENGINE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ClimberEngine)
 add_library(climber_engine INTERFACE)
 target_link_libraries(climber_engine INTERFACE climber_app)
 set_target_properties(climber_engine PROPERTIES EXPORT_NAME engine)
-set_target_properties(climber_testing PROPERTIES EXPORT_NAME testing)
+if(TARGET climber_testing)  # scripted runs: the desktop only
+  set_target_properties(climber_testing PROPERTIES EXPORT_NAME testing)
+endif()
 set_target_properties(climber_base PROPERTIES EXPORT_NAME base)
 set_target_properties(climber_io PROPERTIES EXPORT_NAME io)
 set_target_properties(climber_host PROPERTIES EXPORT_NAME host)
@@ -44,9 +48,60 @@ elseif(CLIMBER_SANITIZE_THREAD)
   target_link_options(climber_base INTERFACE $<INSTALL_INTERFACE:-fsanitize=thread>)
 endif()
 
-install(TARGETS climber_engine climber_testing climber_app climber_image_files climber_font_files
-                climber_sound_files climber_vorbis climber_audio climber_draw climber_display
-                climber_host_virtual climber_host climber_io climber_base
+# The web page's program: the engine's waits return to the browser and
+# resume there (Asyncify), WebGL 1, a heap that grows, errors as C++
+# exceptions, and returning from main ends the runtime (the page says so).
+if(EMSCRIPTEN)
+  target_compile_options(climber_engine INTERFACE -fexceptions)
+  target_link_options(climber_engine INTERFACE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+                      -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
+                      -sEXIT_RUNTIME=1)
+endif()
+
+# The Windows and web builds compile FreeType, libpng, zlib, libjpeg-turbo
+# and libsndfile from their sources: their static libraries install beside
+# the engine's. No public header of the engine includes theirs, so their
+# headers and settings stay in the build.
+set(ENGINE_BUNDLED_LIBRARIES)
+if(WIN32 OR EMSCRIPTEN)
+  foreach(library freetype sndfile climber_png climber_zlib climber_jpeg)
+    foreach(property INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                     INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(values ${library} ${property})
+      if(values)
+        list(TRANSFORM values PREPEND "$<BUILD_INTERFACE:")
+        list(TRANSFORM values APPEND ">")
+        set_target_properties(${library} PROPERTIES ${property} "${values}")
+      endif()
+    endforeach()
+    string(REGEX REPLACE "^climber_" "" name ${library})
+    set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
+    set_target_properties(${library} PROPERTIES PUBLIC_HEADER "")
+    list(APPEND ENGINE_BUNDLED_LIBRARIES ${library})
+  endforeach()
+  # Their notices go with them (libvorbis's and libogg's: vorbis_source.cmake).
+  set(licences ${CMAKE_INSTALL_DATADIR}/doc/climber-engine-dev/licences)
+  install(FILES ${freetype_source}/LICENSE.TXT RENAME freetype-LICENSE.TXT DESTINATION ${licences}
+          COMPONENT engine)
+  install(FILES ${freetype_source}/docs/FTL.TXT RENAME freetype-FTL.TXT DESTINATION ${licences}
+          COMPONENT engine)
+  install(FILES ${png_source}/LICENSE RENAME libpng-LICENSE DESTINATION ${licences} COMPONENT engine)
+  install(FILES ${zlib_source}/LICENSE RENAME zlib-LICENSE DESTINATION ${licences} COMPONENT engine)
+  install(FILES ${jpeg_source}/LICENSE.md RENAME libjpeg-turbo-LICENSE.md DESTINATION ${licences}
+          COMPONENT engine)
+  install(FILES ${jpeg_source}/README.ijg RENAME libjpeg-turbo-README.ijg DESTINATION ${licences}
+          COMPONENT engine)
+  install(FILES ${sndfile_source}/COPYING RENAME libsndfile-COPYING DESTINATION ${licences}
+          COMPONENT engine)
+endif()
+
+set(ENGINE_TESTING_LIBRARY)
+if(TARGET climber_testing)
+  set(ENGINE_TESTING_LIBRARY climber_testing)
+endif()
+install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_app climber_image_files
+                climber_font_files climber_sound_files climber_vorbis climber_audio climber_draw climber_display
+                climber_host_virtual climber_host climber_io climber_base ${ENGINE_BUNDLED_LIBRARIES}
         EXPORT ClimberEngineTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
 install(EXPORT ClimberEngineTargets NAMESPACE ClimberEngine:: DESTINATION ${ENGINE_CMAKE_DIR}
@@ -66,8 +121,10 @@ set(ENGINE_PUBLIC_HEADERS
   draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
   font_files/font_file_loader.h
   audio/channel.h audio/sound.h audio/sound_output.h sound_files/sound_file_loader.h
-  host/host.h host/virtual/virtual_host.h
-  testing/scripted_run.h)
+  host/host.h host/virtual/virtual_host.h)
+if(TARGET climber_testing)
+  list(APPEND ENGINE_PUBLIC_HEADERS testing/scripted_run.h)
+endif()
 foreach(header ${ENGINE_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${CMAKE_SOURCE_DIR}/${header}
@@ -76,10 +133,44 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/app/engine.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/climber
         COMPONENT engine)
 
+# The platform the package serves: its config refuses a build for another.
+if(EMSCRIPTEN)
+  set(CLIMBER_ENGINE_PLATFORM web)
+elseif(WIN32)
+  set(CLIMBER_ENGINE_PLATFORM windows)
+else()
+  set(CLIMBER_ENGINE_PLATFORM desktop)
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ClimberEngineConfig.cmake.in
   ${CMAKE_BINARY_DIR}/ClimberEngineConfig.cmake INSTALL_DESTINATION ${ENGINE_CMAKE_DIR})
+# The web package's pointers are 32 bits wide: its version file does not
+# judge by that, so that its config can say what a desktop build did wrong.
+set(ENGINE_VERSION_ARCH)
+if(EMSCRIPTEN)
+  set(ENGINE_VERSION_ARCH ARCH_INDEPENDENT)
+endif()
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/ClimberEngineConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion ${ENGINE_VERSION_ARCH})
 install(FILES ${CMAKE_BINARY_DIR}/ClimberEngineConfig.cmake
               ${CMAKE_BINARY_DIR}/ClimberEngineConfigVersion.cmake
         DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/ClimberGame.cmake ${CMAKE_CURRENT_LIST_DIR}/game_page.html.in
+        DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+
+# A cross build's toolchain file: the platform's compilers, and this
+# package found where it is installed (a cross build looks for packages
+# under its platform's root only). A game's build for the platform is then
+#   cmake -S <game> -B <build> --toolchain <prefix>/${ENGINE_CMAKE_DIR}/toolchain.cmake
+if(WIN32 OR EMSCRIPTEN)
+  if(WIN32)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake DESTINATION ${ENGINE_CMAKE_DIR}
+            COMPONENT engine)
+    set(ENGINE_BASE_TOOLCHAIN "\${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
+  else()
+    set(ENGINE_BASE_TOOLCHAIN ${CMAKE_TOOLCHAIN_FILE})
+  endif()
+  file(RELATIVE_PATH ENGINE_PREFIX_FROM_CMAKE_DIR ${CMAKE_INSTALL_PREFIX}/${ENGINE_CMAKE_DIR}
+       ${CMAKE_INSTALL_PREFIX})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake.in ${CMAKE_BINARY_DIR}/toolchain.cmake @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/toolchain.cmake DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+endif()

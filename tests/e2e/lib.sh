@@ -85,6 +85,17 @@ exit_if_failed() {
   fi
 }
 
+# Ends the test as skipped (exit code 77) when one of the tools is missing.
+skip_unless_installed() {  # <tool>...
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
+      exit 77
+    fi
+  done
+}
+
 # --- waiting ------------------------------------------------------------------
 # Runs a command until it succeeds; status 1 if it still fails after <seconds>.
 wait_for() {  # <seconds> <command...>

@@ -10,7 +10,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { PNG } from 'pngjs';
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const siteDir = process.env.SITE_DIR;
@@ -89,11 +89,7 @@ let glyphM = '';  // the "m" of the height text, from climber-replay's first fra
 before(async () => {
   server = await serve(siteDir);
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
-           '--enable-unsafe-swiftshader', '--window-size=900,760'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

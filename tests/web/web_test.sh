@@ -14,12 +14,7 @@ build=$(cd "${1:?usage: web_test.sh <desktop build folder>}" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 web_build=${build}-web
 
-for tool in emcmake chromium node npm; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh test installs it)"
-    exit 77
-  fi
-done
+skip_unless_installed emcmake chromium node npm
 
 make_work_dir
 fail_log_lines=60
