@@ -3,6 +3,7 @@
 # and dpkg's output in build/deps.log (shown only if the install fails).
 #   scripts/deps.sh play   what building and running the game needs
 #   scripts/deps.sh web    what building the web page and serving it needs
+#   scripts/deps.sh windows  what cross-building the Windows program needs
 #   scripts/deps.sh test   what building and running every test needs
 #   scripts/deps.sh fuzz   what fuzzing the file loaders needs (scripts/fuzz.sh)
 set -euo pipefail
@@ -48,6 +49,7 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                sox libsox-fmt-base pulseaudio pulseaudio-utils)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
 web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, the image corpus's
 # makers, and fonttools to cut seed fonts down.
 fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm libjpeg-turbo-progs file
@@ -60,9 +62,10 @@ command -v npm >/dev/null || test_packages+=(npm)
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   fuzz) wanted=("${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 play|web|test|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 play|web|windows|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

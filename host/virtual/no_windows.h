@@ -1,6 +1,6 @@
 // Virtual windows for a build whose virtual host opens no OpenGL windows (the
-// Windows build, the web build): the virtual host there serves what needs no
-// OpenGL (clock, timers, posted calls, scripted keys).
+// web build): the virtual host there serves what needs no OpenGL (clock,
+// timers, posted calls, scripted keys).
 #pragma once
 
 #include <memory>

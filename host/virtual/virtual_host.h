@@ -138,7 +138,8 @@ struct VirtualRequest {
 
 // The windows a virtual host opens, with their OpenGL contexts. Each
 // platform gives its own (MakeVirtualWindows): SDL's offscreen driver
-// (host/sdl), or no windows at all in the Windows build (host/win32).
+// (host/sdl), hidden Win32 windows (host/win32), or no windows at all in the
+// web build (host/web).
 class VirtualWindows {
 public:
   virtual ~VirtualWindows() = default;

@@ -23,6 +23,7 @@
 #include "host/stop_signals.h"
 #include "host/win32/desktop_win32.h"
 #include "host/win32/wave_out.h"
+#include "host/win32/wgl_windows.h"
 #include "host/win32/win32_api.h"
 #include "host/win32/xinput_pads.h"
 
@@ -40,9 +41,6 @@ constexpr DWORD WakeMask = 0xFF;
 constexpr char ClassNameA[] = "Ombrix GLGraphics";
 constexpr wchar_t ClassNameW[] = L"Ombrix GLGraphics";
 constexpr UINT ClassStyle = 0x23;  // CS_VREDRAW | CS_HREDRAW | CS_OWNDC
-
-static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
-static_assert(sizeof(DEVMODEA) == 156);
 
 enum ContextMode { AttachedWindow = 1, OwnWindow = 2, FullScreen = 3 };
 
@@ -435,26 +433,11 @@ public:
     RECT client{};
     GetClientRect(window, &client);
 
-    PIXELFORMATDESCRIPTOR format{};
-    format.nSize = sizeof(format);
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if (request.flags & 2) format.dwFlags |= PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 1;
-    format.cAlphaBits = (request.flags & 4) ? 1 : 0;
-    format.cDepthBits = (request.flags & 8) ? 1 : 0;
-    format.cStencilBits = (request.flags & 16) ? 1 : 0;
-    format.cAccumBits = (request.flags & 32) ? 1 : 0;
-    format.iLayerType = PFD_MAIN_PLANE;
-
     HDC dc = GetDC(window);
-    const int chosen = ChoosePixelFormat(dc, &format);
-    if (chosen == 0) {
+    if (!SetPixelFormatForFlags(dc, request.flags)) {
       DestroyWindow(window);
       return Fail(error, "no pixel format matches the display's flags");
     }
-    SetPixelFormat(dc, chosen, &format);
     HGLRC gl = wglCreateContext(dc);
     if (!gl) {
       DestroyWindow(window);
@@ -523,19 +506,7 @@ public:
     if (GLContext* context = ContextOf(window)) ::SwapBuffers(context->dc);
   }
 
-  std::vector<DisplayMode> DisplayModes() override {
-    std::vector<DisplayMode> modes;
-    DEVMODEA mode{};
-    mode.dmSize = sizeof(mode);
-    for (DWORD index = 0; modes.size() < 1024 && EnumDisplaySettingsA(nullptr, index, &mode);
-         ++index) {
-      if (mode.dmBitsPerPel < 16) continue;
-      modes.push_back({static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight),
-                       static_cast<int>(mode.dmBitsPerPel),
-                       static_cast<int>(mode.dmDisplayFrequency)});
-    }
-    return modes;
-  }
+  std::vector<DisplayMode> DisplayModes() override { return DesktopDisplayModes(); }
 
   void MoveMouse(int x, int y) override {
     POINT point{x, y};

@@ -96,6 +96,17 @@ skip_unless_installed() {  # <tool>...
   done
 }
 
+# A fresh Wine prefix in the work folder, stopped when the script exits, in
+# which a crash ends the process rather than waiting in Wine's crash dialog.
+make_wine_prefix() {
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export HOME=${HOME:-$work}
+  on_exit 'WINEPREFIX=$work/prefix timeout 30 wineserver -k 2>/dev/null'
+  timeout 180 wineboot -i >"$work/wineboot.out" 2>&1 || fail "wineboot"
+  timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >>"$work/wineboot.out" 2>&1 || fail "switching off the crash dialog"
+}
+
 # --- waiting ------------------------------------------------------------------
 # Runs a command until it succeeds; status 1 if it still fails after <seconds>.
 wait_for() {  # <seconds> <command...>

@@ -62,14 +62,8 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$game" | sed -n 's/^\s*DLL Name: //p' | tr
 start_private_xvfb
 # Wine plays the Windows host's waveOut output through it (win32_host_test).
 start_private_sound_server
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export HOME=${HOME:-$work}
 started=$SECONDS
-on_exit 'WINEPREFIX=$work/prefix timeout 30 wineserver -k 2>/dev/null'
-timeout 180 wineboot -i >"$work/wineboot.out" 2>&1 || fail "wineboot"
-# A crash must end the process, not wait in Wine's crash dialog.
-timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  >>"$work/wineboot.out" 2>&1 || fail "switching off the crash dialog"
+make_wine_prefix
 progress "Wine prefix: $((SECONDS - started)) s; unit tests under Wine"
 
 # --- unit tests and the Windows host's tests ----------------------------------

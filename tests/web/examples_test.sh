@@ -97,7 +97,7 @@ PROBE
   fi
 
   progress "$name: its page (web package, the manual's command)"
-  if ! { cmake -S "$copy" -B "$copy/build-web" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release &&
+  if ! { cmake -S "$copy" -B "$copy/build-web" --toolchain "$toolchain" &&
          cmake --build "$copy/build-web" -j "$(nproc)"; } \
        >"$work/$name-web.log" 2>&1; then
     note_failure "$name: the web build failed: $(tail -n 20 "$work/$name-web.log")"
