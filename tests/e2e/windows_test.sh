@@ -30,12 +30,7 @@ win_build=${build}-windows
 xtest_key=$build/tests/xtest_key
 wm_close=$build/tests/wm_close
 
-for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps.sh test installs Wine and mingw-w64)"
-    exit 77
-  fi
-done
+skip_unless_installed wine wineserver x86_64-w64-mingw32-g++-posix
 
 make_work_dir
 fail_log_lines=40
