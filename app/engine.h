@@ -35,6 +35,7 @@
 #include "display/app_values.h"
 #include "display/clock.h"
 #include "display/events.h"
+#include "display/full_screen_view.h"
 #include "display/gamepads.h"
 #include "display/graphics.h"
 #include "display/hooks.h"

@@ -3,6 +3,7 @@
 
 #include "display/app_values.h"
 #include "display/events.h"
+#include "display/full_screen_view.h"
 #include "display/gl_graphics.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
@@ -33,6 +34,7 @@ void ResetDisplayLayerForTests() {
   // Displays close first, while the modules they report to still stand.
   ResetGraphicsForTests();
   ResetGLGraphicsForTests();
+  SetFullScreenKeys(0);
   ResetPolledInputForTests();
   ResetTimersForTests();
   ResetSystemForTests();

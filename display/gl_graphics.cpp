@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/math.h"
 #include "display/app_values.h"
+#include "display/full_screen_view.h"
 #include "display/system.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ bool IsPadMessage(const host::Message& message) {
 void DisplayWindowMessage(const host::Message& message) {
   // Pads belong to no window; the rest is for the windows of our displays.
   if (!IsPadMessage(message) && !FindContextOfWindow(message.window)) return;
+  if (TakeFullScreenKey(message)) return;
   TranslateWindowMessage(message, nullptr);
   if (message.kind == host::MessageKind::DisplayModeLost) {
     throw RuntimeError("GLGraphicsDriver failed to set display mode");
@@ -231,6 +233,16 @@ int CountGLContexts() {
 
 host::Window* GLContextWindow(int context) {
   const GLContext* r = FindContext(context);
+  return r ? r->window : nullptr;
+}
+
+bool OpenedFullScreen(const host::Window* window) {
+  const GLContext* r = FindContextOfWindow(window);
+  return r && r->mode == kFullScreen;
+}
+
+host::Window* CurrentGLWindow() {
+  const GLContext* r = Module().current;
   return r ? r->window : nullptr;
 }
 

@@ -59,6 +59,10 @@ TGLGraphicsDriver* GLES2GraphicsDriver();
 int CountGLContexts();
 // The host window of a record handle, null when there is no such record.
 host::Window* GLContextWindow(int context);
+// The host window of the current display, null when there is none.
+host::Window* CurrentGLWindow();
+// Whether the display of this window was opened full screen (depth above 0).
+bool OpenedFullScreen(const host::Window* window);
 
 // Closes every record and forgets the module state (tests).
 void ResetGLGraphicsForTests();

@@ -11,6 +11,7 @@
 #include "base/math.h"
 #include "base/random.h"
 #include "display/clock.h"
+#include "display/full_screen_view.h"
 #include "display/graphics.h"
 #include "display/polled_input.h"
 #include "display/timer.h"
@@ -18,6 +19,7 @@
 #include "draw/font.h"
 #include "draw/image.h"
 #include "game/blossoms.h"
+#include "game/controls.h"
 #include "game/ledges.h"
 #include "game/plants.h"
 #include "game/player.h"
@@ -67,6 +69,8 @@ void GameStartUp() {
     throw engine::RuntimeError("climber: cannot open an 800x600 OpenGL window: " +
                                engine::LastGraphicsError());
   }
+  // F11 and Alt+Enter show the same picture full screen and back.
+  engine::SetFullScreenKeys(1);
   g.FrameTimer = engine::StartTimer(60.0f, nullptr);
   g.RoundStart = engine::MilliClock();
   engine::SetClsColor(255, 255, 255);
@@ -114,11 +118,11 @@ void GameOverScreen() {
   const State& g = GameState();
   engine::SetOrigin(0, 0);
   engine::SetColor(255, 255, 255);
-  // An R pressed before the screen appeared does not count.
-  engine::KeyHitCount(engine::KeyR);
+  // An R (or Start) pressed before the screen appeared does not count.
+  NewRoundAsked();
   const MetresText reached("You reached: ", HeightMetres());
   int blink = 0;
-  while (engine::KeyHitCount(engine::KeyR) == 0) {
+  while (!NewRoundAsked()) {
     engine::DrawImageTiled(g.StripImage, 0, 0, 0);
     engine::SetScale(10, 10);
     if (blink != 0) engine::DrawText(u"YOU LOST", 80, 200);
@@ -127,7 +131,7 @@ void GameOverScreen() {
     engine::DrawText(reached.View(), 280, 350);
     engine::DrawText(u"Press [R] to play again,[ESC] to quit", 100, 420);
     engine::SetScale(1, 1);
-    if (engine::KeyHitCount(engine::KeyEscape) != 0) engine::EndProgram();
+    if (QuitAsked()) engine::EndProgram();
     Present(Screen::Over, 0);
     engine::DelayMillis(200);
   }
@@ -135,7 +139,7 @@ void GameOverScreen() {
 
 void RunFrame() {
   State& g = GameState();
-  if (engine::KeyHitCount(engine::KeyEscape) != 0 || engine::AppTerminateRequested() != 0) {
+  if (QuitAsked() || engine::AppTerminateRequested() != 0) {
     engine::EndProgram();
   }
   engine::Cls();

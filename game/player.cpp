@@ -2,8 +2,8 @@
 #include "game/player.h"
 
 #include "base/math.h"
-#include "display/polled_input.h"
 #include "draw/flat2d.h"
+#include "game/controls.h"
 #include "game/ledges.h"
 #include "game/state.h"
 
@@ -62,16 +62,12 @@ void MovePlayer() {
     g.PlayerAngle = static_cast<float>(g.PlayerAngle - engine::FloatMod(g.PlayerAngle, 90));
   }
 
-  // Each query pumps the messages, so the keys are asked in a fixed order.
-  const int right = engine::IsKeyDown(engine::KeyRight);
-  const int left = engine::IsKeyDown(engine::KeyLeft);
-  g.PlayerVX = static_cast<float>((right - left) * 4);
+  g.PlayerVX = static_cast<float>(RunDirection() * 4);
 
   g.AirFrames = g.PlayerVY != 0 ? g.AirFrames + 1 : 0;
 
-  // The up arrow's presses are used up every frame, also when the jump is
-  // refused.
-  if (engine::KeyHitCount(engine::KeyUp) != 0 && g.AirFrames < 6) {
+  // The jump presses are used up every frame, also when the jump is refused.
+  if (JumpAsked() && g.AirFrames < 6) {
     g.PlayerVY = -20;
   } else {
     g.PlayerVY += 1;

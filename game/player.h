@@ -7,7 +7,7 @@ namespace game {
 // Draws the square where the previous frame left it, turned about its centre.
 void DrawPlayer();
 // One frame of movement: the sweep against the ledges, the spin, the arrow
-// keys, the jump window and gravity.
+// keys or a pad, the jump window and gravity.
 void MovePlayer();
 
 }  // namespace game

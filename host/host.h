@@ -164,6 +164,15 @@ public:
   virtual std::vector<DisplayMode> DisplayModes() = 0;
   // Moves the pointer to a point in the client area of the focused window.
   virtual void MoveMouse(int x, int y) = 0;
+  // The full-screen view of a framed window: its picture, drawn and read at
+  // the client size as ever, shown scaled to fill the desktop with its aspect
+  // kept (FitPicture, black bars), or shown in the window again. It takes
+  // effect after the window's next swap, so that no frame is shown half
+  // drawn; pointer positions stay in the picture's coordinates. False where
+  // the host has no such view, and for a window opened full screen.
+  virtual bool SetFullScreenView(Window* /*window*/, bool /*on*/) { return false; }
+  // Whether the view is asked for (shown, or to be shown from the next swap).
+  virtual bool FullScreenView(Window* /*window*/) { return false; }
 
   // --- messages ----------------------------------------------------------
   // Sets the handler that the pump hands window messages to.

@@ -33,6 +33,9 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                # The X server's core fonts, which SDL's message boxes draw with
                # (tests/e2e/desktop_test.sh).
                xfonts-base
+               # A window manager, which shows a window full screen when it
+               # asks (tests/e2e/full_screen_test.sh).
+               openbox
                # The layout check (tests/style); Debian 12's is version 14.
                clang-format
                # A Wayland compositor for the game as a Wayland client, and

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "host/picture_fit.h"
 #include "host/sdl/lost_display.h"
 
 namespace engine::host {
@@ -186,6 +187,7 @@ Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
   if (!StartVideo(error)) return nullptr;
   auto window = std::make_unique<Window>();
   window->fullScreen = request.depth != 0;
+  window->flags = request.flags;
   bool keptHertz = false;
   if (window->fullScreen && !FindMode(request, &window->mode, &keptHertz)) {
     throw RuntimeError("GLGraphicsDriver failed to set display mode");
@@ -290,7 +292,65 @@ void GlWindows::SetSwapInterval(int interval) {
 }
 
 void GlWindows::SwapBuffers(Window* window) {
-  if (window) SDL_GL_SwapWindow(window->sdl);
+  if (!window) return;
+  const bool scaled = window->picture.Running() && window == current_;
+  if (scaled) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    window->picture.Show(width, height);
+  }
+  SDL_GL_SwapWindow(window->sdl);
+  if (scaled) window->picture.Rebind();
+  if (window->viewWanted != window->viewShown && window == current_) ApplyView(window);
+}
+
+bool GlWindows::SetFullScreenView(Window* window, bool on) {
+  if (!window || window->fullScreen) return false;
+  window->viewWanted = on;
+  return true;
+}
+
+// Between two frames: the picture moves into its own framebuffer and the
+// window fills the desktop (no mode change), or the other way round.
+void GlWindows::ApplyView(Window* window) {
+  if (window->viewWanted) {
+    if (!window->picture.Start(window->width, window->height, window->flags) ||
+        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      window->picture.Stop();
+      window->viewWanted = false;
+      return;
+    }
+  } else {
+    SDL_SetWindowFullscreen(window->sdl, 0);
+    window->picture.Stop();
+  }
+  window->viewShown = window->viewWanted;
+}
+
+void GlWindows::WindowToPicture(const Window* window, int* x, int* y) const {
+  if (!window || !window->viewShown) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  const PictureRect r = FitPicture(window->width, window->height, width, height);
+  if (r.width <= 0 || r.height <= 0) return;
+  // Floor division, so that a point in the bars lies outside the picture.
+  const auto scale = [](int v, int from, int size, int to) {
+    const long long d = static_cast<long long>(v - from) * to;
+    return static_cast<int>(d >= 0 ? d / size : -((-d + size - 1) / size));
+  };
+  *x = scale(*x, r.x, r.width, window->width);
+  *y = scale(*y, r.y, r.height, window->height);
+}
+
+void GlWindows::PictureToWindow(const Window* window, int* x, int* y) const {
+  if (!window || !window->viewShown) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window->sdl, &width, &height);
+  const PictureRect r = FitPicture(window->width, window->height, width, height);
+  if (window->width <= 0 || window->height <= 0) return;
+  // The centre of the picture pixel's square.
+  *x = r.x + static_cast<int>((2LL * *x + 1) * r.width / (2LL * window->width));
+  *y = r.y + static_cast<int>((2LL * *y + 1) * r.height / (2LL * window->height));
 }
 
 std::vector<DisplayMode> GlWindows::DisplayModes() {
@@ -308,7 +368,8 @@ std::vector<DisplayMode> GlWindows::DisplayModes() {
 void GlWindows::MoveMouse(int x, int y) {
   if (!video_) return;
   SDL_Window* focus = SDL_GetKeyboardFocus();
-  if (focus && Find(SDL_GetWindowID(focus))) {
+  if (Window* window = focus ? Find(SDL_GetWindowID(focus)) : nullptr) {
+    PictureToWindow(window, &x, &y);
     SDL_WarpMouseInWindow(focus, x, y);
   } else {
     SDL_WarpMouseGlobal(x, y);

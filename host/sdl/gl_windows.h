@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/scaled_picture.h"
 
 namespace engine::host {
 
@@ -28,6 +29,12 @@ struct Window {
   bool ownsDisplayMode = false;  // the display shows this window's mode now
   SDL_DisplayMode mode{};        // the full-screen mode
   int wantedSwapInterval = 0;    // 1 when the mode kept the asked refresh rate
+  int flags = 0;                 // the graphics flags it was opened with
+  // The full-screen view of a framed window: asked for, and shown (from the
+  // swap after the request on, so that no frame is shown half drawn).
+  bool viewWanted = false;
+  bool viewShown = false;
+  ScaledPicture picture;  // running while the view is shown
 };
 
 class GlWindows {
@@ -50,6 +57,14 @@ public:
   void SwapBuffers(Window* window);
   std::vector<DisplayMode> DisplayModes();
   void MoveMouse(int x, int y);
+  // The full-screen view (Host::SetFullScreenView): false for a window opened
+  // full screen, which has its own display mode.
+  bool SetFullScreenView(Window* window, bool on);
+  bool FullScreenView(Window* window) const { return window && window->viewWanted; }
+  // A point in the window (as its events give it) in the picture's
+  // coordinates, and back; unchanged while the picture is not scaled.
+  void WindowToPicture(const Window* window, int* x, int* y) const;
+  void PictureToWindow(const Window* window, int* x, int* y) const;
 
   // Ends the process with one line on standard error when the connection to
   // a Wayland display is broken; otherwise does nothing. Called before each
@@ -73,6 +88,7 @@ public:
 private:
   bool StartVideo(std::string* error);
   bool EnterFullScreen(Window* window);
+  void ApplyView(Window* window);
 
   enum class Offer { Unknown, Yes, No };
   const char* defaultVideoDriver_;

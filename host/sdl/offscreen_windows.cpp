@@ -29,6 +29,10 @@ public:
     if (window) glFinish();
   }
   std::vector<DisplayMode> DisplayModes() override { return windows_.DisplayModes(); }
+  bool SetFullScreenView(Window* window, bool on) override {
+    return windows_.SetFullScreenView(window, on);
+  }
+  bool FullScreenView(Window* window) override { return windows_.FullScreenView(window); }
   Window* Newest() const override { return windows_.Newest(); }
   int Count() const override { return windows_.Count(); }
   void DropWindowSystemEvents() override {

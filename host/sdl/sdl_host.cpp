@@ -131,6 +131,10 @@ public:
   void SwapBuffers(Window* window) override { windows_.SwapBuffers(window); }
   std::vector<DisplayMode> DisplayModes() override { return windows_.DisplayModes(); }
   void MoveMouse(int x, int y) override { windows_.MoveMouse(x, y); }
+  bool SetFullScreenView(Window* window, bool on) override {
+    return windows_.SetFullScreenView(window, on);
+  }
+  bool FullScreenView(Window* window) override { return windows_.FullScreenView(window); }
 
   // --- the desktop -----------------------------------------------------------
   void SetPointerVisible(bool visible) override {
@@ -269,6 +273,16 @@ private:
   };
 
   void Send(Message message) {
+    switch (message.kind) {
+      case MessageKind::MouseDown:
+      case MessageKind::MouseUp:
+      case MessageKind::MouseMove:
+      case MessageKind::MouseWheel:
+      case MessageKind::MouseLeave:
+        windows_.WindowToPicture(message.window, &message.x, &message.y);
+        break;
+      default: break;
+    }
     if (focusKeys_.Pass(message) && handler_) handler_(message);
   }
 

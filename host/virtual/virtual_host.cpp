@@ -501,6 +501,12 @@ void VirtualHost::ClientSize(Window* window, int* width, int* height) {
 void VirtualHost::MakeCurrent(Window* window) { state_->windows->MakeCurrent(window); }
 void VirtualHost::SetSwapInterval(int interval) { state_->windows->SetSwapInterval(interval); }
 void VirtualHost::SwapBuffers(Window* window) { state_->windows->SwapBuffers(window); }
+
+bool VirtualHost::SetFullScreenView(Window* window, bool on) {
+  return state_->windows->SetFullScreenView(window, on);
+}
+
+bool VirtualHost::FullScreenView(Window* window) { return state_->windows->FullScreenView(window); }
 std::vector<DisplayMode> VirtualHost::DisplayModes() { return state_->windows->DisplayModes(); }
 void VirtualHost::MoveMouse(int x, int y) {
   // A real window system answers a moved pointer with a move message.

@@ -153,6 +153,9 @@ public:
   // Returns once the frame is drawn: virtual time never waits for one.
   virtual void SwapBuffers(Window* window) = 0;
   virtual std::vector<DisplayMode> DisplayModes() = 0;
+  // As Host's; by default there is no full-screen view.
+  virtual bool SetFullScreenView(Window* /*window*/, bool /*on*/) { return false; }
+  virtual bool FullScreenView(Window* /*window*/) { return false; }
   // The most recently opened window still open (null: none), and how many are.
   virtual Window* Newest() const = 0;
   virtual int Count() const = 0;
@@ -179,6 +182,8 @@ public:
   void SwapBuffers(Window* window) override;
   std::vector<DisplayMode> DisplayModes() override;
   void MoveMouse(int x, int y) override;
+  bool SetFullScreenView(Window* window, bool on) override;
+  bool FullScreenView(Window* window) override;
 
   void SetMessageHandler(MessageHandler handler) override;
   void Pump() override;

@@ -2,7 +2,8 @@
 # End to end: a gamepad on the SDL host, in a real window under a private
 # Xvfb. The probe plugs in one of SDL's virtual game controllers, presses A
 # and the d-pad's left, moves the left stick, lets go and pulls the pad out;
-# the pad events and the polled queries must follow each step.
+# the pad events and the polled queries must follow each step. Then the game
+# itself, played from such a pad: a jump, a lost round, the next one, the end.
 # Usage: pad_test.sh <build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -42,3 +43,20 @@ $want"
 xdotool key Escape
 await_exit $probe_pid 20 || fail "the probe did not end after Escape"
 [[ $code == 0 ]] || fail "the probe ended with $code"
+
+# --- The game, played from a pad -----------------------------------------
+# A jumps, Start on the game-over screen starts the next round, Back ends the
+# game; the game's probe says what it saw.
+log=$work/game.out
+"$build/tests/game_pad_probe" >"$log" 2>&1 &
+game_pid=$!
+stop_on_exit $game_pid
+expect_line "$log" '^Ready$' 30
+window=$(find_window 'Game pad probe' 30 $game_pid) || fail "game window not found"
+focus_window "$window"
+xdotool key g
+expect_line "$log" '^Jumped$' 60
+# The round is lost as the view climbs past the standing player (about 6 s).
+expect_line "$log" '^New round$' 90
+await_exit $game_pid 30 || fail "the game did not end after Back: $(cat "$log")"
+[[ $code == 0 ]] || fail "the game ended with $code: $(cat "$log")"

@@ -6,6 +6,8 @@
 #     the decoration plugin, with the window's controls at its right end;
 #     Escape pressed on the compositor's window reaches it and ends it with 0;
 #   - the game opens its window and Escape ends it with 0;
+#   - F11 shows the view probe's picture over the whole output, scaled with
+#     its aspect, and a second F11 the window again;
 #   - a key held while another client takes the focus and released there
 #     counts at its first press once the focus is back (the key probe);
 #   - the compositor stopped under the game ends it at once with one line and
@@ -152,6 +154,42 @@ sleep 3
 is_running $app_pid || fail "the game ended on its own: $(cat "$work/game.out")"
 end_with_escape game
 echo "game: Escape ended it with 0"
+
+# --- the full-screen view: F11 fills weston's 1024x768 output ------------------
+# 800x600 fits it exactly at 1.28 (no bars): the view probe's quadrants reach
+# the output's corners, and the background shows again after a second F11.
+start_wayland_client "$build/tests/view_probe" view
+expect_line "$work/view.out" '^Ready$' 30
+# F11 again until the window has the keyboard (a new window gets it when
+# weston shows it), but never once the view is on.
+for ((try = 0; try < 10; try++)); do
+  xdotool key F11 || fail "cannot press F11"
+  wait_for 3 has_line "$work/view.out" '^View 1$' && break
+done
+has_line "$work/view.out" '^View 1$' || fail "F11 did not switch the view on: $(cat "$work/view.out")"
+# x y colour in the output, once the full-screen frame is there.
+view_shows() {  # <samples>
+  screenshot "$weston_window" "$work/view.png" || return 1
+  local x y want
+  while read -r x y want; do
+    [[ $(pixel_at "$work/view.png" "$x" "$y") == "$want" ]] || return 1
+  done <<<"$1"
+}
+full='2 2 255,0,0
+1021 2 0,255,0
+2 765 0,0,255
+1021 765 255,255,255
+511 100 255,0,0
+512 100 0,255,0
+100 383 255,0,0
+100 384 0,0,255'
+wait_for 20 view_shows "$full" || fail "the output does not show the picture scaled by 1.28 (last: $work/view.png)"
+xdotool key F11
+expect_line "$work/view.out" '^View 0$' 20
+wait_for 20 view_shows '2 2 32,64,96' || fail "the background did not come back after the second F11"
+end_with_escape "view probe"
+! has_line "$work/view.out" '^Key ' || fail "F11 reached the program under Wayland"
+echo "view probe: F11 showed the picture over weston's whole output and the window again"
 
 # --- a key released while another client has the focus ------------------------
 # Right held in the key probe's window, the focus to a second probe (a new

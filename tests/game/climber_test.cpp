@@ -216,6 +216,55 @@ TEST(Climber, EscapeEndsTheGameOverScreenWithinOnePassAndACloseRequestWaitsForR)
   }
 }
 
+// A round played from a pad: the d-pad and the left stick run (a stick
+// leaning less than half way does not), A jumps, Start pressed before the
+// game-over screen does not count and on it starts the next round, and Back
+// ends the game.
+TEST(Climber, APadRunsJumpsStartsTheNextRoundAndEndsTheGame) {
+  const std::string script =
+      "1100 pad 0 connect\n"
+      "1200 pad 0 down right\n"
+      "1400 pad 0 up right\n"
+      "1450 pad 0 axis leftx -0.8\n"
+      "1600 pad 0 axis leftx -0.3\n"
+      "1700 pad 0 press a\n"
+      "1900 pad 0 press start\n"  // before the screen: does not count
+      "2600 pad 0 press start\n"
+      "3500 pad 0 press back\n";
+  struct Window {
+    int from, to;
+    float playerVX;
+  };
+  const Window runs[] = {{1250, 1390, 4}, {1500, 1590, -4}, {1650, 1690, 0}};
+  std::vector<int> wrongRuns;
+  bool jumped = false, lost = false;
+  int firstOverClock = 0, nextRoundClock = 0;
+  const auto result = RunGame(1000, script, [&](const Present& p) {
+    State& g = GameState();
+    if (p.screen == Screen::Over && firstOverClock == 0) firstOverClock = p.clock;
+    if (p.screen != Screen::Play) return true;
+    for (const Window& w : runs) {
+      if (p.clock >= w.from && p.clock <= w.to && g.PlayerVX != w.playerVX) {
+        wrongRuns.push_back(p.clock);
+      }
+    }
+    if (p.clock >= 1700 && p.clock < 1800 && g.PlayerVY == -20) jumped = true;
+    if (firstOverClock != 0 && nextRoundClock == 0) nextRoundClock = p.clock;
+    if (p.clock >= 2000 && !lost) {
+      g.PlayerY = g.ViewBottom + 1;
+      lost = true;
+    }
+    return true;
+  });
+  EXPECT_EQ(result.how, Ended::ProgramEnded) << result.error;
+  EXPECT_EQ(result.code, 0);
+  EXPECT_TRUE(wrongRuns.empty()) << "PlayerVX wrong at clock " << wrongRuns.front();
+  EXPECT_TRUE(jumped);
+  EXPECT_GT(firstOverClock, 1900);
+  EXPECT_GE(nextRoundClock, 2600);
+  EXPECT_LT(nextRoundClock, 2900);
+}
+
 // PlayerY 1 stands for "no round yet": a round lost with it goes straight to
 // the next round, without the game-over screen.
 TEST(Climber, ARoundLostWithPlayerYOneSkipsTheGameOverScreen) {

@@ -13,6 +13,7 @@
 #include "base/exit_handlers.h"
 #include "display/clock.h"
 #include "display/events.h"
+#include "display/full_screen_view.h"
 #include "display/gl_graphics.h"
 #include "display/graphics.h"
 #include "display/hooks.h"
@@ -73,6 +74,10 @@ public:
   }
   std::vector<host::DisplayMode> DisplayModes() override { return inner_->DisplayModes(); }
   void MoveMouse(int x, int y) override { mouseMoves.emplace_back(x, y); }
+  bool SetFullScreenView(host::Window* w, bool on) override {
+    return inner_->SetFullScreenView(w, on);
+  }
+  bool FullScreenView(host::Window* w) override { return inner_->FullScreenView(w); }
   void SetMessageHandler(host::MessageHandler h) override {
     handler = h;
     inner_->SetMessageHandler(std::move(h));
@@ -308,6 +313,72 @@ TEST_F(Display, AFullScreenCentresThePointerAndSyncsToTheDisplay) {
   FlipGraphics(-1);
   EXPECT_EQ(host_->swapIntervals, (std::vector<int>{1}));
   EXPECT_TRUE(host_->delays.empty());
+}
+
+// F11 and Alt+Enter toggle the full-screen view once the program turns the
+// keys on, and then never reach it; the picture is drawn and read as before.
+TEST_F(Display, TheFullScreenKeysToggleTheViewAndStayOutOfTheProgramsKeys) {
+  auto g = OpenGraphics(800, 600, 0, 60, 0);
+  ASSERT_TRUE(g);
+  const auto send = [&](host::MessageKind kind, int key, int modifiers = 0, bool repeat = false) {
+    host::Message m;
+    m.kind = kind;
+    m.window = WindowOf(g);
+    m.key = key;
+    m.modifiers = modifiers;
+    m.repeat = repeat;
+    host_->handler(m);
+  };
+  using K = host::MessageKind;
+  // Off by default: F11 is the program's.
+  send(K::KeyDown, KeyF11);
+  send(K::KeyUp, KeyF11);
+  EXPECT_EQ(KeyHitCount(KeyF11), 1);
+  EXPECT_EQ(FullScreenView(), 0);
+
+  SetFullScreenKeys(1);
+  struct Step {
+    K kind;
+    int key, modifiers;
+    bool repeat;
+    int view;  // FullScreenView() after it
+  };
+  const Step steps[] = {
+      {K::KeyDown, KeyF11, 0, false, 1},
+      {K::KeyDown, KeyF11, 0, true, 1},  // a repeat
+      {K::KeyUp, KeyF11, 0, false, 1},
+      {K::SysKeyDown, KeyEnter, host::ModAlt, false, 0},
+      {K::SysKeyUp, KeyEnter, host::ModAlt, false, 0},
+      {K::KeyDown, KeyEnter, 0, false, 0},  // Enter alone is the program's
+      {K::KeyUp, KeyEnter, 0, false, 0},
+      {K::KeyDown, KeyF11, host::ModShift, false, 1},
+      {K::KeyUp, KeyF11, 0, false, 1},
+  };
+  for (const Step& s : steps) {
+    send(s.kind, s.key, s.modifiers, s.repeat);
+    EXPECT_EQ(FullScreenView(), s.view) << "after key " << s.key;
+  }
+  EXPECT_EQ(KeyHitCount(KeyF11), 0);
+  EXPECT_EQ(KeyHitCount(KeyEnter), 1);
+  EXPECT_EQ(IsKeyDown(KeyF11), 0);
+
+  // The view is shown from the next present on; the program draws and reads
+  // its picture at 800x600 as before, and there is no view for a display
+  // opened full screen.
+  for (int frame = 0; frame < 2; ++frame) {
+    SetClsColor(10, 20, 30);
+    Cls();
+    SetColor(200, 100, 50);
+    DrawRect(799, 599, 1, 1);
+    EXPECT_EQ(GrabPixmap(0, 0, 800, 600)->ReadPixel(799, 599) & 0xffffff, 0xc86432);
+    EXPECT_EQ(GrabPixmap(0, 0, 800, 600)->ReadPixel(0, 0) & 0xffffff, 0x0a141e);
+    FlipGraphics(0);
+  }
+  EXPECT_EQ(SetFullScreenView(0), 0);
+  EXPECT_EQ(SetFullScreenView(1), 1);
+  ASSERT_TRUE(OpenGraphics(640, 480, 32, 60, 0));
+  EXPECT_EQ(SetFullScreenView(1), 0);
+  EXPECT_EQ(FullScreenView(), 0);
 }
 
 TEST_F(Display, TheExitHandlerClosesTheDisplay) {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End to end: the full-screen view in a real window under a private 1280x1024
+# Xvfb with a window manager (openbox, which shows a window full screen when
+# it asks). The view probe draws four coloured quadrants; F11 and Alt+Enter
+# must toggle the view (never reaching the program), the screen must show the
+# picture scaled by 1.6 to 1280x960 between black bars of 32 rows, pixel
+# edges where nearest scaling puts them, a click must come back in the
+# picture's coordinates, and the window must come back at 800x600.
+# Usage: full_screen_test.sh <build folder>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+build=${1:?usage: full_screen_test.sh <build folder>}
+make_work_dir
+log=$work/probe.out
+
+start_private_xvfb
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+stop_on_exit $!
+wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start"
+
+"$build/tests/view_probe" >"$log" 2>&1 &
+probe_pid=$!
+stop_on_exit $probe_pid
+expect_line "$log" '^Ready$' 30
+window=$(find_window 'View probe' 30 $probe_pid) || fail "probe window not found"
+focus_window "$window"
+
+# "x y width height" of the window, once it is <want> (the window manager
+# moves it a little after the request).
+geometry_is() { [[ $(window_geometry "$window" | cut -d' ' -f3-) == "$1" ]]; }
+wait_for 20 geometry_is "800 600" || fail "the window is not 800x600: $(window_geometry "$window")"
+
+# Full screen: the quadrants scaled to 1280x960 at y 32.
+xdotool key F11
+expect_line "$log" '^View 1$' 20
+wait_for 20 geometry_is "1280 1024" || fail "not full screen: $(window_geometry "$window")"
+sleep 0.5  # a frame drawn at the new size
+timeout 20 /usr/bin/import -window root "$work/full.png" || fail "no screenshot of the screen"
+# x y expected-colour, in screen pixels: the quadrants' insides, the bars,
+# and the screen pixels either side of picture columns 399/400 (screen x
+# 640), rows 299/300 (screen y 512) and the picture's top and bottom edges.
+while read -r x y want; do
+  got=$(pixel_at "$work/full.png" "$x" "$y")
+  [[ $got == "$want" ]] || note_failure "screen ($x, $y) is $got, not $want"
+done <<'SAMPLES'
+100 100 255,0,0
+1180 100 0,255,0
+100 950 0,0,255
+1180 950 255,255,255
+640 10 0,0,0
+640 1015 0,0,0
+100 511 255,0,0
+100 512 0,0,255
+100 31 0,0,0
+100 32 255,0,0
+639 600 0,0,255
+640 600 255,255,255
+100 991 0,0,255
+100 992 0,0,0
+0 600 0,0,255
+1279 600 255,255,255
+SAMPLES
+exit_if_failed
+
+# A click at screen (656, 48) is picture pixel (410, 10).
+xdotool mousemove 656 48 click 1
+expect_line "$log" '^Mouse 410 10$' 20
+
+# Back to the window, and again with Alt+Enter.
+xdotool key F11
+expect_line "$log" '^View 0$' 20
+wait_for 20 geometry_is "800 600" || fail "not a window again: $(window_geometry "$window")"
+xdotool key alt+Return
+wait_for 20 geometry_is "1280 1024" || fail "Alt+Enter: not full screen: $(window_geometry "$window")"
+xdotool key alt+Return
+wait_for 20 geometry_is "800 600" || fail "Alt+Enter: not a window again: $(window_geometry "$window")"
+sleep 0.5
+screenshot "$window" "$work/window.png" || fail "no screenshot of the window"
+[[ $(pixel_at "$work/window.png" 399 299) == 255,0,0 && $(pixel_at "$work/window.png" 400 300) == 255,255,255 ]] ||
+  fail "the window's picture is not the quadrants at one pixel per pixel"
+
+xdotool key Escape
+await_exit $probe_pid 20 || fail "the probe did not end after Escape"
+[[ $code == 0 ]] || fail "the probe ended with $code"
+! grep -q '^Key ' "$log" || fail "a toggle key reached the program: $(grep '^Key ' "$log")"
+[[ $(grep -c '^View 1$' "$log") == 2 ]] || fail "two full-screen views expected: $(cat "$log")"
