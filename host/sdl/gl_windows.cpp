@@ -2,11 +2,13 @@
 #include "host/sdl/gl_windows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "base/error.h"
 #include "host/picture_fit.h"
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/lost_display.h"
 
 namespace engine::host {
@@ -206,9 +208,11 @@ Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
   }
   SetPixelFormat(request.flags, request.api);
   // Not resizable: SDL then fixes the size for the window manager (minimum =
-  // maximum), which leaves only the close and minimise controls.
+  // maximum), which leaves only the close and minimise controls. High DPI:
+  // on a scaled Wayland output the drawable has the output's pixels, and the
+  // picture is scaled up into it (below) rather than by the compositor.
   window->sdl = SDL_CreateWindow(request.title.c_str(), x, y, request.width, request.height,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window->sdl) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -219,10 +223,11 @@ Window* GlWindows::Open(const WindowRequest& request, std::string* error) {
     SDL_DestroyWindow(window->sdl);
     return nullptr;
   }
-  // Creating a context makes it current; the display layer decides that.
-  SDL_GL_MakeCurrent(current_ ? current_->sdl : nullptr, current_ ? current_->gl : nullptr);
   window->id = SDL_GetWindowID(window->sdl);
   SDL_GetWindowSize(window->sdl, &window->width, &window->height);
+  if (!window->fullScreen) ScaleForDesktop(window.get());
+  // Creating a context makes it current; the display layer decides that.
+  SDL_GL_MakeCurrent(current_ ? current_->sdl : nullptr, current_ ? current_->gl : nullptr);
 
   WatchWaylandConnection(window->sdl);
   Window* result = window.get();
@@ -301,7 +306,7 @@ void GlWindows::SwapBuffers(Window* window) {
   }
   SDL_GL_SwapWindow(window->sdl);
   if (scaled) window->picture.Rebind();
-  if (window->viewWanted != window->viewShown && window == current_) ApplyView(window);
+  if (window == current_) UpdatePicture(window);
 }
 
 bool GlWindows::SetFullScreenView(Window* window, bool on) {
@@ -310,25 +315,49 @@ bool GlWindows::SetFullScreenView(Window* window, bool on) {
   return true;
 }
 
-// Between two frames: the picture moves into its own framebuffer and the
-// window fills the desktop (no mode change), or the other way round.
-void GlWindows::ApplyView(Window* window) {
-  if (window->viewWanted) {
-    if (!window->picture.Start(window->width, window->height, window->flags) ||
-        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      window->picture.Stop();
-      window->viewWanted = false;
-      return;
+// A window on a desktop that scales windows opens larger by that factor (its
+// client size, and so the picture, stays as asked), centred again.
+void GlWindows::ScaleForDesktop(Window* window) {
+  const double scale = DesktopScale(window->sdl, window->width, window->height);
+  if (scale <= 1) return;
+  const int width = static_cast<int>(std::lround(window->width * scale));
+  const int height = static_cast<int>(std::lround(window->height * scale));
+  SDL_SetWindowSize(window->sdl, width, height);
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    SDL_SetWindowPosition(window->sdl, desktop.w / 2 - width / 2, desktop.h / 2 - height / 2);
+  }
+  UpdatePicture(window);
+}
+
+// Between two frames, with the window's context current: the full-screen
+// view on or off as asked (the window fills the desktop without a mode
+// change), and the picture drawn apart and scaled whenever the window has
+// other pixels than the picture (the view, a scaled desktop), drawn straight
+// into the window otherwise.
+void GlWindows::UpdatePicture(Window* window) {
+  if (window->viewWanted && !window->picture.Start(window->width, window->height, window->flags)) {
+    window->viewWanted = false;
+  }
+  if (window->viewWanted != window->viewShown) {
+    const Uint32 flag = window->viewWanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(window->sdl, flag) == 0) {
+      window->viewShown = window->viewWanted;
+    } else {
+      window->viewWanted = window->viewShown;
     }
+  }
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+  if (window->viewShown || width != window->width || height != window->height) {
+    window->picture.Start(window->width, window->height, window->flags);
   } else {
-    SDL_SetWindowFullscreen(window->sdl, 0);
     window->picture.Stop();
   }
-  window->viewShown = window->viewWanted;
 }
 
 void GlWindows::WindowToPicture(const Window* window, int* x, int* y) const {
-  if (!window || !window->viewShown) return;
+  if (!window || !window->picture.Running()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window->sdl, &width, &height);
   const PictureRect r = FitPicture(window->width, window->height, width, height);
@@ -343,7 +372,7 @@ void GlWindows::WindowToPicture(const Window* window, int* x, int* y) const {
 }
 
 void GlWindows::PictureToWindow(const Window* window, int* x, int* y) const {
-  if (!window || !window->viewShown) return;
+  if (!window || !window->picture.Running()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window->sdl, &width, &height);
   const PictureRect r = FitPicture(window->width, window->height, width, height);

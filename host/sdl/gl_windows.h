@@ -34,7 +34,9 @@ struct Window {
   // swap after the request on, so that no frame is shown half drawn).
   bool viewWanted = false;
   bool viewShown = false;
-  ScaledPicture picture;  // running while the view is shown
+  // Running while the window's pixels are not the picture's: in the view,
+  // or on a desktop that scales windows.
+  ScaledPicture picture;
 };
 
 class GlWindows {
@@ -88,7 +90,8 @@ public:
 private:
   bool StartVideo(std::string* error);
   bool EnterFullScreen(Window* window);
-  void ApplyView(Window* window);
+  void ScaleForDesktop(Window* window);
+  void UpdatePicture(Window* window);
 
   enum class Offer { Unknown, Yes, No };
   const char* defaultVideoDriver_;

@@ -5,7 +5,8 @@
 # must toggle the view (never reaching the program), the screen must show the
 # picture scaled by 1.6 to 1280x960 between black bars of 32 rows, pixel
 # edges where nearest scaling puts them, a click must come back in the
-# picture's coordinates, and the window must come back at 800x600.
+# picture's coordinates, and the window must come back at 800x600. Then the
+# same on a desktop scaled by 1.5: the window opens at 1200x900.
 # Usage: full_screen_test.sh <build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -85,3 +86,40 @@ await_exit $probe_pid 20 || fail "the probe did not end after Escape"
 [[ $code == 0 ]] || fail "the probe ended with $code"
 ! grep -q '^Key ' "$log" || fail "a toggle key reached the program: $(grep '^Key ' "$log")"
 [[ $(grep -c '^View 1$' "$log") == 2 ]] || fail "two full-screen views expected: $(cat "$log")"
+
+# --- A desktop scaled by 1.5 (Xft.dpi 144) ---------------------------------
+# The window opens at 1200x900 with the picture scaled into it; clicks come
+# back in the picture's coordinates; the view and the way back work as
+# before.
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+log=$work/scaled.out
+"$build/tests/view_probe" >"$log" 2>&1 &
+probe_pid=$!
+stop_on_exit $probe_pid
+expect_line "$log" '^Ready$' 30
+window=$(find_window 'View probe' 30 $probe_pid) || fail "scaled probe window not found"
+focus_window "$window"
+wait_for 20 geometry_is "1200 900" || fail "the scaled window is not 1200x900: $(window_geometry "$window")"
+sleep 0.5
+screenshot "$window" "$work/scaled.png" || fail "no screenshot of the scaled window"
+while read -r x y want; do
+  got=$(pixel_at "$work/scaled.png" "$x" "$y")
+  [[ $got == "$want" ]] || note_failure "scaled window ($x, $y) is $got, not $want"
+done <<'SAMPLES'
+0 0 255,0,0
+599 100 255,0,0
+600 100 0,255,0
+100 449 255,0,0
+100 450 0,0,255
+1199 899 255,255,255
+SAMPLES
+exit_if_failed
+xdotool mousemove --window "$window" 615 15 click 1
+expect_line "$log" '^Mouse 410 10$' 20
+xdotool key F11
+wait_for 20 geometry_is "1280 1024" || fail "scaled: not full screen: $(window_geometry "$window")"
+xdotool key F11
+wait_for 20 geometry_is "1200 900" || fail "scaled: not the scaled window again: $(window_geometry "$window")"
+xdotool key Escape
+await_exit $probe_pid 20 || fail "the scaled probe did not end after Escape"
+[[ $code == 0 ]] || fail "the scaled probe ended with $code"

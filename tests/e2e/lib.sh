@@ -173,10 +173,11 @@ make_corpus_with_digests() {  # [sounds] <folder> <Linux build folder>
 }
 
 # Whether a log has a line matching an extended regular expression. Windows
-# programs end their lines with CR LF; the CRs are dropped first. (Not grep -q:
-# it would stop reading early and fail the pipe.)
+# programs end their lines with CR LF; the CRs are dropped first. A log not
+# yet made matches nothing, quietly (stderr is redirected before the input).
+# (Not grep -q: it would stop reading early and fail the pipe.)
 has_line() {  # <file> <pattern>
-  tr -d '\r' <"$1" 2>/dev/null | grep -E -- "$2" >/dev/null
+  tr -d '\r' 2>/dev/null <"$1" | grep -E -- "$2" >/dev/null
 }
 
 # Waits for a line matching a pattern in a log; fails the test if none comes.
@@ -185,13 +186,14 @@ expect_line() {  # <file> <pattern> <seconds>
 }
 
 # --- the X server and its windows ---------------------------------------------
-# Starts a private 1280x1024 Xvfb on a free display number (Xvfb picks it and
-# writes it to descriptor 3), stopped on exit, and points DISPLAY at it; its
-# process id is in `xvfb_pid`.
-start_private_xvfb() {
+# Starts a private Xvfb (1280x1024 unless a size is given) on a free display
+# number (Xvfb picks it and writes it to descriptor 3), stopped on exit, and
+# points DISPLAY at it; its process id is in `xvfb_pid`.
+start_private_xvfb() {  # [<width>x<height>]
+  rm -f "$work/display"
   # -noreset: the server would otherwise reset when its last client leaves,
   # and a program started right after another ended could miss it.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   stop_on_exit $xvfb_pid
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

@@ -7,7 +7,8 @@
 #     Escape pressed on the compositor's window reaches it and ends it with 0;
 #   - the game opens its window and Escape ends it with 0;
 #   - F11 shows the view probe's picture over the whole output, scaled with
-#     its aspect, and a second F11 the window again;
+#     its aspect, and a second F11 the window again; on an output scaled by
+#     2 the window has twice the pixels, and so does the picture;
 #   - a key held while another client takes the focus and released there
 #     counts at its first press once the focus is back (the key probe);
 #   - the compositor stopped under the game ends it at once with one line and
@@ -53,12 +54,12 @@ startup-animation=none
 path=
 EOF
 
-# Starts weston with Xwayland; sets `weston_pid`, `weston_window` (its output
+# Starts weston (its output 1024x768 in its own units) with Xwayland; sets `weston_pid`, `weston_window` (its output
 # window in Xvfb) and `xwayland_display`. Returns when the shell has drawn
 # the background, so that it is there to give a new window the focus.
-start_weston() {
+start_weston() {  # [<more weston options>]
   rm -f "$work/weston.out"
-  weston -c "$work/weston.ini" -B x11-backend.so --socket="$socket" --width=1024 --height=768 --xwayland \
+  weston -c "$work/weston.ini" -B x11-backend.so --socket="$socket" --width=1024 --height=768 --xwayland "$@" \
     >"$work/weston.out" 2>&1 &
   weston_pid=$!
   stop_on_exit $weston_pid
@@ -243,4 +244,24 @@ stop_on_exit $app_pid
 # Weston starts Xwayland when the first X client connects.
 wait_for 60 pgrep -f "Xwayland $xwayland_display " >/dev/null || fail "Xwayland did not start"
 expect_end_when_weston_stops "$work/game-x.out" "DISPLAY=$xwayland_display" "the game on Xwayland"
+
+# --- an output scaled by 2 -------------------------------------------------------
+# In a larger X server, weston's output has twice the pixels of its units
+# (2048x1536). The view probe's window has them too: each 400x300 quadrant
+# is 800x600 pixels; in the full-screen view the picture fills the output
+# (2.56 times, nearest pixel): the red quadrant is 1024x768 at the corner.
+start_private_xvfb 2560x1600
+start_weston --scale=2
+start_wayland_client "$build/tests/view_probe" view-scaled
+expect_line "$work/view-scaled.out" '^Ready$' 30
+red_box() { screenshot "$weston_window" "$work/scaled.png" && /usr/bin/convert "$work/scaled.png" -fill black +opaque '#ff0000' -format '%@' info: 2>/dev/null; }
+red_box_is() { [[ $(red_box) == $1 ]]; }
+wait_for 20 red_box_is '800x600+*' || fail "the scaled output does not show a red quadrant of 800x600 pixels: $(red_box)"
+for ((try = 0; try < 10; try++)); do
+  xdotool key F11 || fail "cannot press F11"
+  wait_for 3 has_line "$work/view-scaled.out" '^View 1$' && break
+done
+wait_for 20 red_box_is '1024x768+0+0' || fail "scaled output: the full-screen view's red quadrant is $(red_box)"
+end_with_escape "view probe on the scaled output"
+echo "view probe: an output scaled by 2 shows the picture at twice its size, and full screen"
 echo "PASS"
