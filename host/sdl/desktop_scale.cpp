@@ -1,6 +1,7 @@
 // The desktop's window scale (see desktop_scale.h).
 #include "host/sdl/desktop_scale.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 

@@ -5,7 +5,7 @@
 // drawable instead, so this gives 1 there.
 #pragma once
 
-#include <SDL.h>
+struct SDL_Window;
 
 namespace engine::host {
 

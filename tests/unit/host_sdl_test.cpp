@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/lost_display.h"
 #include "host/sdl/sdl_host.h"
 #include "host/stop_signals.h"
@@ -21,6 +22,19 @@
 
 namespace engine::host {
 namespace {
+
+// What a desktop's Xft.dpi makes of a window: 96 dots per inch are 1; less,
+// and what is no number, change nothing; 4 at most.
+TEST(DesktopScale, XftDpiValues) {
+  const struct {
+    const char* value;
+    double scale;
+  } cases[] = {{nullptr, 1}, {"96", 1},  {"120", 1.25}, {"144.0", 1.5}, {"192", 2}, {"72", 1},
+               {"", 1},      {"dpi", 1}, {"nan", 1},    {"inf", 1},     {"1e9", 4}, {"-192", 1}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(ScaleOfXftDpi(c.value), c.scale) << (c.value ? c.value : "(none)");
+  }
+}
 
 class SdlHostTest : public ::testing::Test {
 protected:
