@@ -26,6 +26,7 @@ struct GLContext {
   int hertz = 0;
   int flags = 0;
   host::Window* window = nullptr;
+  int generation = 0;  // times its context was lost and came back
 };
 
 struct GLGraphicsModule {
@@ -83,6 +84,12 @@ void DisplayWindowMessage(const host::Message& message) {
   // Pads belong to no window; the rest is for the windows of our displays.
   if (!IsPadMessage(message) && !FindContextOfWindow(message.window)) return;
   if (TakeFullScreenKey(message)) return;
+  if (message.kind == host::MessageKind::GraphicsRestored) {
+    GLContext* record = FindContextOfWindow(message.window);
+    record->generation = WrapAdd(record->generation, 1);
+    if (record == Module().current) RestoreLostGraphics();
+    return;
+  }
   TranslateWindowMessage(message, nullptr);
   if (message.kind == host::MessageKind::DisplayModeLost) {
     throw RuntimeError("GLGraphicsDriver failed to set display mode");
@@ -234,6 +241,11 @@ int CountGLContexts() {
 host::Window* GLContextWindow(int context) {
   const GLContext* r = FindContext(context);
   return r ? r->window : nullptr;
+}
+
+int GLContextGeneration(int context) {
+  const GLContext* r = FindContext(context);
+  return r ? r->generation : 0;
 }
 
 bool OpenedFullScreen(const host::Window* window) {

@@ -59,6 +59,10 @@ TGLGraphicsDriver* GLES2GraphicsDriver();
 int CountGLContexts();
 // The host window of a record handle, null when there is no such record.
 host::Window* GLContextWindow(int context);
+// How many times the record's context was lost and came back (0 for one never
+// lost, and for no such record): objects made in it under an older count are
+// gone.
+int GLContextGeneration(int context);
 // The host window of the current display, null when there is none.
 host::Window* CurrentGLWindow();
 // Whether the display of this window was opened full screen (depth above 0).

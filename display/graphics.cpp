@@ -141,6 +141,14 @@ int CloseGraphicsObject(const std::shared_ptr<TGraphics>& g) {
   return 0;
 }
 
+void RestoreLostGraphics() {
+  auto& m = Module();
+  BumpSeq();
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy keeps it alive
+  const std::shared_ptr<TGraphics> current = m.current;
+  if (current) MakeGraphicsCurrent(current);
+}
+
 std::shared_ptr<TGraphics> CurrentGraphics() { return Module().current; }
 int CurrentGraphicsWidth() { return Module().width; }
 int CurrentGraphicsHeight() { return Module().height; }

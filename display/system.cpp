@@ -227,7 +227,8 @@ void TranslateWindowMessage(const host::Message& message, const ObjectRef& sourc
       }
       break;
     }
-    case MessageKind::DisplayModeLost: break;
+    case MessageKind::DisplayModeLost:
+    case MessageKind::GraphicsRestored: break;
     case MessageKind::PadConnect: EmitEvent(EventPadConnect, source, 0, message.pad, 0); break;
     case MessageKind::PadDisconnect:
       EmitEvent(EventPadDisconnect, source, 0, message.pad, 0);

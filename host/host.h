@@ -62,6 +62,10 @@ enum class MessageKind {
   MouseWheel,
   MouseLeave,       // the pointer left the window's client area
   DisplayModeLost,  // a full-screen window could not get its display mode back
+  // The window's OpenGL context was lost (a browser's GPU reset) and is back,
+  // empty: every object made in it is gone. Comes before any other message
+  // of the pump after the return.
+  GraphicsRestored,
   // Gamepads (no window: `window` is null). `pad` is the slot 0..kMaxPads-1.
   PadConnect,
   PadDisconnect,

@@ -34,6 +34,7 @@ struct ContextObjects {
   int canvasWidth = 0, canvasHeight = 0;
   GLuint boundTexture = 0;
   GLuint usedProgram = 0;
+  int generation = 0;  // GLContextGeneration when they were made
 };
 
 void DrawLane(const ES2Lane& lane);
@@ -398,7 +399,13 @@ int TGLES2Flat2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& g) {
   }
   const bool fresh = s.contexts.count(display->_context) == 0;
   s.current = &s.contexts[display->_context];
-  if (fresh) SetUpVertexBuffer(*s.current);
+  // A context lost and back has lost its objects too: they are made anew.
+  const int generation = GLContextGeneration(display->_context);
+  if (!fresh && s.current->generation != generation) *s.current = ContextObjects{};
+  if (fresh || s.current->buffer == 0) {
+    s.current->generation = generation;
+    SetUpVertexBuffer(*s.current);
+  }
 
   int width = 0, height = 0;
   display->GetSettings(&width, &height, nullptr, nullptr, nullptr);

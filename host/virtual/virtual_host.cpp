@@ -177,6 +177,7 @@ constexpr EventSyntax kEvents[] = {
     {"close", "", 0, K::Close, false},
     {"suspend", "", 0, K::Suspend, false},
     {"resume", "", 0, K::Resume, false},
+    {"restore", "", 0, K::Restore, false},
     {"answer", "", 0, K::Answer, false},  // the rest of the line is the answer
 };
 
@@ -247,7 +248,7 @@ VirtualScript ParseVirtualScript(const std::string& text) {
           event.text = raw.substr(first, last - first + 1);
         break;
       }
-      default: break;  // close, suspend, resume (pads have a parser of their own)
+      default: break;  // close, suspend, resume, restore (pads have a parser of their own)
     }
 
     haveTime = true;
@@ -437,6 +438,7 @@ struct VirtualHost::State {
       case VirtualEvent::Kind::Close: m.kind = MessageKind::Close; return Send(m);
       case VirtualEvent::Kind::Suspend: m.kind = MessageKind::Deactivate; return Send(m);
       case VirtualEvent::Kind::Resume: m.kind = MessageKind::Activate; return Send(m);
+      case VirtualEvent::Kind::Restore: m.kind = MessageKind::GraphicsRestored; return Send(m);
       case VirtualEvent::Kind::MouseMove:
         m.kind = MessageKind::MouseMove;
         m.x = pointerX = e.x;

@@ -34,6 +34,9 @@
 //   <ms> close               the user asks to close the window
 //   <ms> suspend             the window loses the focus to another program
 //   <ms> resume              the window gets the focus back
+//   <ms> restore             the window's OpenGL context comes back from a
+//                            loss (as a browser's does): the program makes
+//                            its textures and the drivers their objects anew
 //   <ms> answer <text>       the answer to the next message box or chooser
 //                            the program shows from <ms> on
 //   <ms> pad <n> connect     pad n (0..3) is plugged in
@@ -97,6 +100,7 @@ struct VirtualEvent {
     Close,
     Suspend,
     Resume,
+    Restore,
     Answer,
     PadConnect,
     PadDisconnect,

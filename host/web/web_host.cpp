@@ -67,6 +67,16 @@ EM_JS(void, ShowCanvasPointer, (int visible), {
 
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
+// Canvas pixels per CSS pixel across and down: the page may show the canvas
+// larger or smaller than it is.
+EM_JS(void, CanvasPixelsPerCssPixel, (double* across, double* down), {
+  var canvas = document.querySelector('#canvas');
+  var box = canvas ? canvas.getBoundingClientRect() : null;
+  var ok = box && box.width > 0 && box.height > 0;
+  HEAPF64[across >> 3] = ok ? canvas.width / box.width : 1;
+  HEAPF64[down >> 3] = ok ? canvas.height / box.height : 1;
+});
+
 // The canvas takes the keyboard focus (it has a tabindex on the page).
 EM_JS(void, FocusCanvas, (), {
   var canvas = document.querySelector('#canvas');
@@ -100,6 +110,9 @@ std::vector<int> CharacterUnits(const char* key) {
   return std::vector<int>(text.begin(), text.end());
 }
 
+class WebHost;
+WebHost* pageHost = nullptr;  // the host keys pressed by the page's own controls go to
+
 class WebHost final : public Host {
 public:
   WebHost()
@@ -114,11 +127,28 @@ public:
     focused_ = PageHasFocus() != 0;
     active_ = visible_ && focused_;
     ListenToThePage();
+    pageHost = this;
   }
 
   ~WebHost() override {
+    if (pageHost == this) pageHost = nullptr;
     emscripten_html5_remove_all_event_listeners();
     if (window_) CloseWindow(window_);
+  }
+
+  // A key pressed or let go by the page's own controls (on-screen buttons),
+  // as the keyboard would.
+  void PageKey(int code, bool down) {
+    if (code < 1 || code > 255) return;
+    PcKey key = PcKeyOfBrowserKey(code, "");
+    if (key.key == 0) key = PcKey{code, 0, false};
+    Message m;
+    m.kind = KeyMessageKind(down, false);
+    m.window = window_;
+    m.key = key.key;
+    m.scan = key.scan;
+    m.extended = key.extended;
+    Post(m);
   }
 
   // --- windows and OpenGL --------------------------------------------------
@@ -154,12 +184,17 @@ public:
     auto* window = new Window{context, request.width, request.height};
     window_ = window;
     emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, true, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, true, OnContextRestored);
     FocusCanvas();
     return window;
   }
 
   void CloseWindow(Window* window) override {
     if (!window || window != window_) return;
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, true, nullptr);
+    contextLost_ = false;
     if (emscripten_webgl_get_current_context() == window->context) {
       emscripten_webgl_make_context_current(0);
     }
@@ -184,6 +219,9 @@ public:
   // waits between its frames yields there; one that does not yields here, so
   // that its frames show and the page stays alive.
   void SwapBuffers(Window* /*window*/) override {
+    // Without its context the program waits here, as a hidden page's would,
+    // until the browser gives the context back.
+    while (contextLost_) Yield(50);
     if (!yieldedSinceSwap_) Yield(0);
     yieldedSinceSwap_ = false;
     if (notePresentTimes_) NotePresentTime(emscripten_get_now());
@@ -337,6 +375,34 @@ private:
     queue_.push_back(std::move(item));
   }
 
+  // A point of a mouse event (CSS pixels from the canvas' corner) in canvas
+  // pixels.
+  static void CanvasPoint(double cssX, double cssY, int* x, int* y) {
+    double across = 1, down = 1;
+    CanvasPixelsPerCssPixel(&across, &down);
+    *x = static_cast<int>(std::floor(cssX * across));
+    *y = static_cast<int>(std::floor(cssY * down));
+  }
+
+  // The browser took the canvas' context (a GPU reset, a tab put to sleep):
+  // saying so lets it give the context back later.
+  static EM_BOOL OnContextLost(int /*type*/, const void* /*reserved*/, void* user) {
+    static_cast<WebHost*>(user)->contextLost_ = true;
+    return EM_TRUE;
+  }
+
+  // The context is back, empty: the display layer hears it first thing at
+  // the next pump, before the program draws again.
+  static EM_BOOL OnContextRestored(int /*type*/, const void* /*reserved*/, void* user) {
+    auto& host = *static_cast<WebHost*>(user);
+    host.contextLost_ = false;
+    Item item;
+    item.message.kind = MessageKind::GraphicsRestored;
+    item.message.window = host.window_;
+    host.queue_.push_front(std::move(item));
+    return EM_FALSE;
+  }
+
   // --- the page's events -----------------------------------------------------
   void ListenToThePage() {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -406,8 +472,7 @@ private:
     auto& host = *static_cast<WebHost*>(user);
     Message m;
     m.window = host.window_;
-    m.x = static_cast<int>(e->targetX);
-    m.y = static_cast<int>(e->targetY);
+    CanvasPoint(e->targetX, e->targetY, &m.x, &m.y);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN: m.kind = MessageKind::MouseDown; break;
       case EMSCRIPTEN_EVENT_MOUSEUP: m.kind = MessageKind::MouseUp; break;
@@ -430,8 +495,7 @@ private:
     Message m;
     m.kind = MessageKind::MouseWheel;
     m.window = host.window_;
-    m.x = static_cast<int>(e->mouse.targetX);
-    m.y = static_cast<int>(e->mouse.targetY);
+    CanvasPoint(e->mouse.targetX, e->mouse.targetY, &m.x, &m.y);
     m.wheel = -static_cast<int>(std::lround(notches * 120));  // away from the user is up
     host.Post(m);
     return EM_TRUE;  // the page does not scroll under the game
@@ -453,6 +517,7 @@ private:
   std::map<int, Timer> timers_;
   int nextTimerId_ = 1;
   bool yieldedSinceSwap_ = false;
+  bool contextLost_ = false;
   bool visible_ = true, focused_ = true, active_ = true;
   // A page cannot tell whether a key held over is still down: it is forgotten
   // when the focus comes back, so that its next press counts.
@@ -464,3 +529,10 @@ private:
 std::unique_ptr<Host> MakeWebHost() { return std::make_unique<WebHost>(); }
 
 }  // namespace engine::host
+
+// For the page's own controls: Module._engine_page_key(code, down) presses
+// (down 1) or lets go (0) the key with that virtual-key code (37 left, 38
+// up, 39 right, 82 R, 27 Escape, ...), as the keyboard would.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_page_key(int code, int down) {
+  if (engine::host::pageHost) engine::host::pageHost->PageKey(code, down != 0);
+}

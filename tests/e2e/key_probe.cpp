@@ -39,6 +39,7 @@ const char* KindName(MessageKind kind) {
     case MessageKind::MouseWheel: return "MouseWheel";
     case MessageKind::MouseLeave: return "MouseLeave";
     case MessageKind::DisplayModeLost: return "DisplayModeLost";
+    case MessageKind::GraphicsRestored: return "GraphicsRestored";
     case MessageKind::PadConnect: return "PadConnect";
     case MessageKind::PadDisconnect: return "PadDisconnect";
     case MessageKind::PadButtonDown: return "PadButtonDown";

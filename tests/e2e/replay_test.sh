@@ -87,20 +87,26 @@ same=$(paste -d, <(cut -d, -f19 "$work/a.csv") <(cut -d, -f19 "$work/d.csv") |
 cmp -s "$work/a/flip_000001.png" "$work/d/flip_000001.png" &&
   note_failure "clock 1000 and 2000 draw the same first frame (same ledges)"
 
-# --- The full-screen view changes nothing the game sees or draws ----------
+# --- The full-screen view and a context back from a loss change nothing ---
 # The demo again with F11 and Alt+Enter pressed in play and on the game-over
-# screen: the view switches (in a window of SDL's offscreen driver), and the
-# trace and the screenshots are those of the demo without them.
+# screen (the view switches, in a window of SDL's offscreen driver), and the
+# OpenGL context coming back from a loss (textures and the drivers' objects
+# made anew), with each driver: the trace and the screenshots are those of
+# the demo without them.
 {
   grep -v '^#' "$demo"
   printf '%s\n' '1500 press F11' '2600 down LeftAlt' '2610 press Enter' '2620 up LeftAlt' \
-    '3000 press F11' '6700 press F11' '7300 press F11'
+    '3000 press F11' '6700 press F11' '7300 press F11' '2000 restore' '7000 restore' '8100 restore'
 } | sort -n -s -k1,1 >"$work/views.script"
-"$replay" --clock 1000 --script "$work/views.script" --flips 430 --trace "$work/f.csv" \
-  --png-dir "$work/f" --png-flips 110,250,357,400 || note_failure "the demo with full-screen views did not end with exit code 0"
-cmp -s "$work/c.csv" "$work/f.csv" || note_failure "full-screen views changed the demo's trace"
-for shot in 000110 000250 000357 000400; do
-  cmp -s "$work/c/flip_$shot.png" "$work/f/flip_$shot.png" || note_failure "full-screen views changed flip_$shot.png"
+for driver in gl1 gles2; do
+  "$replay" --clock 1000 --script "$work/views.script" --flips 430 --driver $driver \
+    --trace "$work/f-$driver.csv" --png-dir "$work/f-$driver" --png-flips 110,250,357,400 ||
+    note_failure "$driver: the demo with views and restores did not end with exit code 0"
+  cmp -s "$work/c.csv" "$work/f-$driver.csv" || note_failure "$driver: views and restores changed the demo's trace"
+  for shot in 000110 000250 000357 000400; do
+    cmp -s "$work/c/flip_$shot.png" "$work/f-$driver/flip_$shot.png" ||
+      note_failure "$driver: views and restores changed flip_$shot.png"
+  done
 done
 
 # --- The program's own end comes before N flips --------------------------

@@ -103,11 +103,58 @@ const openPages = [];  // closed after each test, also a failed one
 async function open(query = '', errors = problems) {
   const page = await browser.newPage();
   openPages.push(page);
-  await page.setViewport({ width: 900, height: 760 });
+  // Room for the canvas at one pixel per pixel: the page shows it larger
+  // only where it can be at least 1.11 times as large.
+  await page.setViewport({ width: 860, height: 720 });
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   await page.goto(base + query);
   return page;
+}
+
+// A tab as a phone shows the page: a touch screen, three device pixels to
+// the CSS pixel, upright (390 x 844) or sideways (844 x 390).
+async function openPhone({ width, height }) {
+  const page = await browser.newPage();
+  openPages.push(page);
+  await page.emulate({
+    viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                isLandscape: width > height },
+    userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+               'Chrome/120.0 Mobile Safari/537.36',
+  });
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`phone console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`phone page error: ${e.message}`));
+  await page.goto(base);
+  return page;
+}
+
+// Where an element is on the page (CSS pixels), or null when not shown.
+async function box(page, selector) {
+  return page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 ? { x: r.x, y: r.y, width: r.width, height: r.height } : null;
+  });
+}
+
+// A finger on the button with this key code for `ms` milliseconds.
+async function touchButton(page, code, ms) {
+  const b = await box(page, `#touch button[data-key="${code}"]`);
+  assert.ok(b, `the button for key ${code} shows`);
+  await page.touchscreen.touchStart(b.x + b.width / 2, b.y + b.height / 2);
+  await sleep(ms);
+  await page.touchscreen.touchEnd();
+}
+
+// Waits until the player shows on the canvas as the page holds it.
+async function playerInPageShown(page, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const player = await playerInPage(page);
+    if (player) return player;
+    await sleep(100);
+  }
+  assert.fail('the player never showed on the canvas');
 }
 
 // What the page shows on its canvas. (PNG's fast encoding: the default one
@@ -478,6 +525,146 @@ describe('the page', () => {
       assert.match(output, /\[  PASSED  \] \d+ tests?\./);
     });
   }
+
+  test('fits the canvas to the window, larger and smaller, aspect kept', async () => {
+    const page = await open();
+    await playerShown(page);
+    for (const [width, height] of [[1700, 1400], [1300, 1000], [500, 700], [860, 720]]) {
+      await page.setViewport({ width, height });
+      await sleep(100);
+      const c = await box(page, '#canvas');
+      const status = await box(page, '#status');
+      assert.ok(c.width <= width && c.y + c.height <= height, `${width}x${height}: ${JSON.stringify(c)}`);
+      assert.ok(Math.abs(c.width * 3 - c.height * 4) <= 4, `${width}x${height}: 4:3 (${c.width}x${c.height})`);
+      assert.ok(status && status.y + status.height <= height, `${width}x${height}: the status line shows`);
+      // Twice as large where that fills the room; else as large as it fits.
+      if (width === 1700) assert.equal(c.width, 1600);
+      if (width === 1300) assert.ok(c.width > 1100, `${width}x${height}: ${c.width} wide`);
+      if (width === 860) assert.equal(c.width, 800);
+    }
+    assert.equal(await box(page, '#touch'), null, 'no touch controls without a touch screen');
+    await page.close();
+  });
+
+  test('on a phone held upright: touch controls run, jump, and R starts a new round', async () => {
+    const page = await openPhone({ width: 390, height: 844 });
+    const start = await playerInPageShown(page);
+    const c = await box(page, '#canvas');
+    const run = await box(page, '#run');
+    assert.ok(c.x >= 0 && c.x + c.width <= 390.5 && c.width > 380, `the canvas fits across: ${JSON.stringify(c)}`);
+    assert.ok(Math.abs(c.width * 3 - c.height * 4) <= 4, `4:3 (${c.width}x${c.height})`);
+    assert.ok(run && c.y + c.height <= run.y, 'the controls are below the canvas');
+    assert.equal(await box(page, '#controls'), null, 'the keyboard line gives way to the controls');
+    assert.equal(await box(page, '#over'), null, 'no R and Esc while a round is played');
+    assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= window.innerWidth),
+              'nothing sticks out sideways');
+
+    await touchButton(page, 39, 500);  // right
+    const ran = await playerInPage(page);
+    assert.ok(ran && ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran?.x})`);
+    await sleep(400);
+    const before = await playerInPage(page);
+    await touchButton(page, 38, 150);
+    let highest = before.y;
+    const seen = [];
+    for (const end = Date.now() + 1200; Date.now() < end;) {
+      const now = await playerInPage(page);
+      seen.push(now ? Math.round(now.y) : null);
+      if (now) highest = Math.min(highest, now.y);
+      await sleep(20);
+    }
+    assert.ok(highest < before.y - 10, `the player jumped (${before.y} -> ${highest}; ${seen})`);
+
+    // The round is lost as the view climbs away; R shows, and starts the next.
+    const end = Date.now() + 30000;
+    while (Date.now() < end && !onGameOverScreen(await canvasInPage(page))) await sleep(200);
+    assert.ok(onGameOverScreen(await canvasInPage(page)), 'the round was lost');
+    await page.waitForFunction(() => !document.getElementById('over').hidden, { timeout: 5000 });
+    await touchButton(page, 82, 100);
+    const again = await playerInPageShown(page, 5000);
+    assert.ok(Math.abs(again.x - 310) < 15, `a new round starts with the player at its start (${again.x})`);
+    await page.waitForFunction(() => document.getElementById('over').hidden, { timeout: 5000 });
+    await page.close();
+  });
+
+  test('on a phone held sideways: the canvas fits the height, the controls run', async () => {
+    const page = await openPhone({ width: 844, height: 390 });
+    const start = await playerInPageShown(page);
+    const c = await box(page, '#canvas');
+    const status = await box(page, '#status');
+    assert.ok(c.y + c.height <= 390 && c.height > 300, `the canvas fits the height: ${JSON.stringify(c)}`);
+    assert.ok(Math.abs(c.width * 3 - c.height * 4) <= 4, `4:3 (${c.width}x${c.height})`);
+    assert.ok(status && status.y + status.height <= 390, 'the status line shows');
+    assert.ok(await box(page, '#run') && await box(page, '#jump'), 'the controls show');
+    await touchButton(page, 37, 500);  // left
+    const ran = await playerInPage(page);
+    assert.ok(ran && ran.x < start.x - 20, `the player ran left (${start.x} -> ${ran?.x})`);
+    await page.close();
+  });
+
+  // The browser takes the page's WebGL context and gives it back: the game
+  // waits meanwhile, then draws whole frames with its textures made anew
+  // (the left wall's bricks are those of before, moved with the view); a
+  // context that stays away is said on the status line.
+  test('a lost WebGL context: the game waits, and goes on when it is back', async () => {
+    assert.ok(glyphM.includes('#'), 'the first frame gave the "m" of the height text');
+    const page = await open();
+    await playerShown(page);
+    // A frame of a round (after R, should a slow machine have lost it).
+    const playing = async () => {
+      for (let i = 0; i < 3; ++i) {
+        const picture = await canvasInPage(page);
+        if (!onGameOverScreen(picture) && findPlayer(picture)) return picture;
+        if (onGameOverScreen(picture)) await page.keyboard.press('KeyR');
+        await sleep(300);
+      }
+      assert.fail('no frame of a round');
+    };
+    // The left wall's rows: all of them before, the top ones (clear of the
+    // plants and blossoms) after.
+    const wall = (picture, top, bottom) => {
+      const rows = [];
+      for (let y = top; y < bottom; ++y) {
+        let row = '';
+        for (let x = 162; x < 198; ++x) row += pixel(picture, x, y).join() + ';';
+        rows.push(row);
+      }
+      return rows;
+    };
+    const before = wall(await playing(), 20, 580);
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl')
+                             .getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(
+      () => document.getElementById('status').textContent.includes('graphics were lost'), { timeout: 5000 });
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => document.getElementById('status').textContent === '', { timeout: 10000 });
+    await sleep(200);
+    const after = await playing();
+    assert.equal(lastHeightGlyph(after), glyphM, 'a whole frame, its height text included');
+    // The texture repeats every 300 rows: each row now is one of before's,
+    // moved by the same amount for all.
+    const now = wall(after, 20, 150);
+    let best = 0;
+    for (let shift = 0; shift < 300; ++shift) {
+      let same = 0;
+      for (let y = 0; y < now.length; ++y) {
+        const row = (y + shift) % 300;
+        if (before[row] === now[y] || before[row + 300] === now[y]) ++same;
+      }
+      best = Math.max(best, same / now.length);
+    }
+    assert.ok(best > 0.9, `the wall's bricks are those of before (best share of rows ${best})`);
+
+    // Lost again, and not given back.
+    await page.evaluate(() => window.loseContext.loseContext());
+    await page.waitForFunction(
+      () => document.getElementById('status').textContent.includes('did not come back'), { timeout: 15000 });
+    assert.equal(await statusText(page), 'The graphics did not come back. Reload the page to play again.');
+    await page.close();
+  });
 
   test('leaves nothing in the console', () => {
     assert.deepEqual(problems, []);
