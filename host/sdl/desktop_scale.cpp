@@ -44,8 +44,8 @@ double DesktopScale(SDL_Window* window, int width, int height) {
   SDL_Rect usable{};
   const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
   if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    scale = std::min({scale, static_cast<double>(usable.w) / width,
-                      static_cast<double>(usable.h) / height});
+    scale = std::min(
+        {scale, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
   }
   return std::max(scale, 1.0);
 }
