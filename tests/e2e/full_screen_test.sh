@@ -20,12 +20,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 stop_on_exit $!
 wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start"
 
-"$build/tests/view_probe" >"$log" 2>&1 &
-probe_pid=$!
-stop_on_exit $probe_pid
-expect_line "$log" '^Ready$' 30
-window=$(find_window 'View probe' 30 $probe_pid) || fail "probe window not found"
-focus_window "$window"
+start_probe "$log" 'View probe' "$build/tests/view_probe"
 
 # "x y width height" of the window, once it is <want> (the window manager
 # moves it a little after the request).
@@ -93,12 +88,7 @@ await_exit $probe_pid 20 || fail "the probe did not end after Escape"
 # before.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
 log=$work/scaled.out
-"$build/tests/view_probe" >"$log" 2>&1 &
-probe_pid=$!
-stop_on_exit $probe_pid
-expect_line "$log" '^Ready$' 30
-window=$(find_window 'View probe' 30 $probe_pid) || fail "scaled probe window not found"
-focus_window "$window"
+start_probe "$log" 'View probe' "$build/tests/view_probe"
 wait_for 20 geometry_is "1200 900" || fail "the scaled window is not 1200x900: $(window_geometry "$window")"
 sleep 0.5
 screenshot "$window" "$work/scaled.png" || fail "no screenshot of the scaled window"

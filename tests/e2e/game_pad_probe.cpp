@@ -20,6 +20,7 @@
 #include "display/graphics.h"
 #include "display/hooks.h"
 #include "display/polled_input.h"
+#include "e2e/virtual_pad.h"
 #include "game/climber.h"
 #include "game/state.h"
 
@@ -55,21 +56,6 @@ void ReleaseInTime() {
   probe.held = -1;
 }
 
-void PlugInPad() {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
-  desc.button_mask = (1u << desc.nbuttons) - 1;
-  desc.axis_mask = (1u << desc.naxes) - 1;
-  desc.name = "Probe pad";
-  const int device = SDL_JoystickAttachVirtualEx(&desc);
-  if (device < 0) throw engine::RuntimeError(std::string("no virtual pad: ") + SDL_GetError());
-  probe.pad = SDL_JoystickOpen(device);
-  if (!probe.pad) throw engine::RuntimeError(std::string("cannot open it: ") + SDL_GetError());
-}
-
 void Enter(Step step) {
   probe.step = step;
   probe.presentsInStep = 0;
@@ -88,7 +74,7 @@ engine::ObjectRef AtPresent(int, const engine::ObjectRef& data, const engine::Ob
   switch (probe.step) {
     case Step::AwaitG:
       if (probe.sawG) {
-        PlugInPad();
+        probe.pad = PlugInVirtualPad("Probe pad").stick;
         Enter(Step::Jump);
       }
       break;

@@ -220,6 +220,20 @@ find_window() {  # <title> <seconds> [pid]
   return 1
 }
 
+# Starts a probe (a program printing "Ready" once its window shows), logging
+# to <log>, and gives its window, titled <title>, the keyboard focus; sets
+# `probe_pid` and `window`.
+start_probe() {  # <log> <title> <program> [arguments...]
+  local log=$1 title=$2
+  shift 2
+  "$@" >"$log" 2>&1 &
+  probe_pid=$!
+  stop_on_exit $probe_pid
+  expect_line "$log" '^Ready$' 30
+  window=$(find_window "$title" 30 $probe_pid) || fail "no window '$title' of $(basename "$1")"
+  focus_window "$window"
+}
+
 # Gives a window the keyboard focus and waits until it has it.
 focus_window() {
   xdotool windowfocus --sync "$1" || fail "cannot focus window $1"

@@ -20,6 +20,7 @@
 #include "display/hooks.h"
 #include "display/polled_input.h"
 #include "draw/flat2d.h"
+#include "e2e/virtual_pad.h"
 
 namespace {
 
@@ -62,18 +63,8 @@ void Probe() {
   Say("Ready");
   while (engine::KeyHitCount(engine::KeyG) == 0) Frames(1);
 
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
-  desc.button_mask = (1u << desc.nbuttons) - 1;
-  desc.axis_mask = (1u << desc.naxes) - 1;
-  desc.name = "Probe pad";
-  const int device = SDL_JoystickAttachVirtualEx(&desc);
-  if (device < 0) throw engine::RuntimeError(std::string("no virtual pad: ") + SDL_GetError());
-  SDL_Joystick* stick = SDL_JoystickOpen(device);
-  if (!stick) throw engine::RuntimeError(std::string("cannot open it: ") + SDL_GetError());
+  const VirtualPad pad = PlugInVirtualPad("Probe pad");
+  SDL_Joystick* stick = pad.stick;
   Frames(5);
   SayPolled();
 
@@ -89,7 +80,7 @@ void Probe() {
   SayPolled();
 
   SDL_JoystickClose(stick);
-  SDL_JoystickDetachVirtual(device);
+  SDL_JoystickDetachVirtual(pad.device);
   Frames(5);
   SayPolled();
   Say("Done");

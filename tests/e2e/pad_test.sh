@@ -14,12 +14,7 @@ make_work_dir
 log=$work/probe.out
 
 start_private_xvfb
-"$probe" >"$log" 2>&1 &
-probe_pid=$!
-stop_on_exit $probe_pid
-expect_line "$log" '^Ready$' 30
-window=$(find_window 'Pad probe' 30 $probe_pid) || fail "probe window not found"
-focus_window "$window"
+start_probe "$log" 'Pad probe' "$probe"
 xdotool key g
 expect_line "$log" '^Done$' 30
 
@@ -48,15 +43,10 @@ await_exit $probe_pid 20 || fail "the probe did not end after Escape"
 # A jumps, Start on the game-over screen starts the next round, Back ends the
 # game; the game's probe says what it saw.
 log=$work/game.out
-"$build/tests/game_pad_probe" >"$log" 2>&1 &
-game_pid=$!
-stop_on_exit $game_pid
-expect_line "$log" '^Ready$' 30
-window=$(find_window 'Game pad probe' 30 $game_pid) || fail "game window not found"
-focus_window "$window"
+start_probe "$log" 'Game pad probe' "$build/tests/game_pad_probe"
 xdotool key g
 expect_line "$log" '^Jumped$' 60
 # The round is lost as the view climbs past the standing player (about 6 s).
 expect_line "$log" '^New round$' 90
-await_exit $game_pid 30 || fail "the game did not end after Back: $(cat "$log")"
+await_exit $probe_pid 30 || fail "the game did not end after Back: $(cat "$log")"
 [[ $code == 0 ]] || fail "the game ended with $code: $(cat "$log")"
