@@ -22,6 +22,15 @@ wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbo
 
 start_probe "$log" 'View probe' "$build/tests/view_probe"
 
+# Checks the pixels of a picture given on standard input, "x y r,g,b" a line.
+expect_pixels() {  # <png> <what it shows>
+  local x y want got
+  while read -r x y want; do
+    got=$(pixel_at "$1" "$x" "$y")
+    [[ $got == "$want" ]] || note_failure "$2 ($x, $y) is $got, not $want"
+  done
+}
+
 # "x y width height" of the window, once it is <want> (the window manager
 # moves it a little after the request).
 geometry_is() { [[ $(window_geometry "$window" | cut -d' ' -f3-) == "$1" ]]; }
@@ -36,10 +45,7 @@ timeout 20 /usr/bin/import -window root "$work/full.png" || fail "no screenshot 
 # x y expected-colour, in screen pixels: the quadrants' insides, the bars,
 # and the screen pixels either side of picture columns 399/400 (screen x
 # 640), rows 299/300 (screen y 512) and the picture's top and bottom edges.
-while read -r x y want; do
-  got=$(pixel_at "$work/full.png" "$x" "$y")
-  [[ $got == "$want" ]] || note_failure "screen ($x, $y) is $got, not $want"
-done <<'SAMPLES'
+expect_pixels "$work/full.png" screen <<'SAMPLES'
 100 100 255,0,0
 1180 100 0,255,0
 100 950 0,0,255
@@ -92,10 +98,7 @@ start_probe "$log" 'View probe' "$build/tests/view_probe"
 wait_for 20 geometry_is "1200 900" || fail "the scaled window is not 1200x900: $(window_geometry "$window")"
 sleep 0.5
 screenshot "$window" "$work/scaled.png" || fail "no screenshot of the scaled window"
-while read -r x y want; do
-  got=$(pixel_at "$work/scaled.png" "$x" "$y")
-  [[ $got == "$want" ]] || note_failure "scaled window ($x, $y) is $got, not $want"
-done <<'SAMPLES'
+expect_pixels "$work/scaled.png" "scaled window" <<'SAMPLES'
 0 0 255,0,0
 599 100 255,0,0
 600 100 0,255,0
