@@ -21,4 +21,21 @@ PictureRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int a
   return r;
 }
 
+void AreaToPicture(const PictureRect& shown, int pictureWidth, int pictureHeight, int* x, int* y) {
+  if (shown.width <= 0 || shown.height <= 0) return;
+  // Floor division, also left of and above the picture.
+  const auto scale = [](int v, int from, int size, int to) {
+    const long long d = static_cast<long long>(v - from) * to;
+    return static_cast<int>(d >= 0 ? d / size : -((-d + size - 1) / size));
+  };
+  *x = scale(*x, shown.x, shown.width, pictureWidth);
+  *y = scale(*y, shown.y, shown.height, pictureHeight);
+}
+
+void PictureToArea(const PictureRect& shown, int pictureWidth, int pictureHeight, int* x, int* y) {
+  if (pictureWidth <= 0 || pictureHeight <= 0) return;
+  *x = shown.x + static_cast<int>((2LL * *x + 1) * shown.width / (2LL * pictureWidth));
+  *y = shown.y + static_cast<int>((2LL * *y + 1) * shown.height / (2LL * pictureHeight));
+}
+
 }  // namespace engine::host

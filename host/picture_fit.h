@@ -17,4 +17,11 @@ struct PictureRect {
 // empty picture or area gives an empty rectangle.
 PictureRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 
+// A point of the area (as a window's events give it) in the picture's
+// pixels, for a picture of this size shown at `shown`: a point in the bars
+// lies outside the picture (below 0, or at its size and beyond).
+void AreaToPicture(const PictureRect& shown, int pictureWidth, int pictureHeight, int* x, int* y);
+// A picture pixel's place in the area: the centre of its square there.
+void PictureToArea(const PictureRect& shown, int pictureWidth, int pictureHeight, int* x, int* y);
+
 }  // namespace engine::host

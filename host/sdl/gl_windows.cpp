@@ -360,26 +360,16 @@ void GlWindows::WindowToPicture(const Window* window, int* x, int* y) const {
   if (!window || !window->picture.Running()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window->sdl, &width, &height);
-  const PictureRect r = FitPicture(window->width, window->height, width, height);
-  if (r.width <= 0 || r.height <= 0) return;
-  // Floor division, so that a point in the bars lies outside the picture.
-  const auto scale = [](int v, int from, int size, int to) {
-    const long long d = static_cast<long long>(v - from) * to;
-    return static_cast<int>(d >= 0 ? d / size : -((-d + size - 1) / size));
-  };
-  *x = scale(*x, r.x, r.width, window->width);
-  *y = scale(*y, r.y, r.height, window->height);
+  AreaToPicture(FitPicture(window->width, window->height, width, height), window->width,
+                window->height, x, y);
 }
 
 void GlWindows::PictureToWindow(const Window* window, int* x, int* y) const {
   if (!window || !window->picture.Running()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window->sdl, &width, &height);
-  const PictureRect r = FitPicture(window->width, window->height, width, height);
-  if (window->width <= 0 || window->height <= 0) return;
-  // The centre of the picture pixel's square.
-  *x = r.x + static_cast<int>((2LL * *x + 1) * r.width / (2LL * window->width));
-  *y = r.y + static_cast<int>((2LL * *y + 1) * r.height / (2LL * window->height));
+  PictureToArea(FitPicture(window->width, window->height, width, height), window->width,
+                window->height, x, y);
 }
 
 std::vector<DisplayMode> GlWindows::DisplayModes() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/sdl/scaled_picture.h"
+#include "host/gl/scaled_picture.h"
 
 namespace engine::host {
 
@@ -36,7 +36,7 @@ struct Window {
   bool viewShown = false;
   // Running while the window's pixels are not the picture's: in the view,
   // or on a desktop that scales windows.
-  ScaledPicture picture;
+  ScaledPicture picture{SDL_GL_GetProcAddress};
 };
 
 class GlWindows {

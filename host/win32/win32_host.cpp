@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "host/gl/scaled_picture.h"
+#include "host/picture_fit.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
 #include "host/win32/desktop_win32.h"
@@ -44,6 +46,8 @@ constexpr UINT ClassStyle = 0x23;  // CS_VREDRAW | CS_HREDRAW | CS_OWNDC
 
 enum ContextMode { AttachedWindow = 1, OwnWindow = 2, FullScreen = 3 };
 
+void* WglLookup(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }
+
 // One window with its OpenGL context.
 struct GLContext {
   int mode = OwnWindow;
@@ -52,6 +56,12 @@ struct GLContext {
   HWND window = nullptr;
   HGLRC gl = nullptr;
   bool modeFailed = false;  // the display mode could not be set while opening
+  // The full-screen view of a framed window: asked for, and shown (from the
+  // swap after the request on); the frame's style and place to come back to.
+  bool viewWanted = false, viewShown = false;
+  LONG_PTR framedStyle = 0;
+  RECT framedRect{};
+  ScaledPicture picture{WglLookup};  // running while the view is shown
 };
 
 Window* HandleOf(GLContext* context) { return reinterpret_cast<Window*>(context); }
@@ -181,6 +191,20 @@ void HandOver(const Message& message) {
   if (state && state->handler) Guarded([&] { state->handler(message); });
 }
 
+// Where the picture is in the window's client area while it is shown scaled.
+PictureRect ShownPicture(GLContext* context) {
+  RECT client{};
+  GetClientRect(context->window, &client);
+  return FitPicture(context->width, context->height, client.right, client.bottom);
+}
+
+// A point of the client area in the picture's pixels.
+void ToPicture(GLContext* context, int* x, int* y) {
+  if (context && context->picture.Running()) {
+    AreaToPicture(ShownPicture(context), context->width, context->height, x, y);
+  }
+}
+
 // Turns a window message into a host Message for the display layer.
 void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   Message message;
@@ -263,6 +287,7 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
     }
     default: return;
   }
+  ToPicture(context, &message.x, &message.y);
   HandOver(message);
 }
 
@@ -503,14 +528,44 @@ public:
   void SetSwapInterval(int interval) override { SetSwapIntervalNow(interval); }
 
   void SwapBuffers(Window* window) override {
-    if (GLContext* context = ContextOf(window)) ::SwapBuffers(context->dc);
+    GLContext* context = ContextOf(window);
+    if (!context) return;
+    const bool scaled = context->picture.Running() && context == state_.current;
+    if (scaled) {
+      RECT client{};
+      GetClientRect(context->window, &client);
+      context->picture.Show(client.right, client.bottom);
+    }
+    ::SwapBuffers(context->dc);
+    if (scaled) context->picture.Rebind();
+    if (context == state_.current) UpdatePicture(context);
+  }
+
+  bool SetFullScreenView(Window* window, bool on) override {
+    GLContext* context = ContextOf(window);
+    if (!context || context->mode != OwnWindow) return false;
+    context->viewWanted = on;
+    return true;
+  }
+
+  bool FullScreenView(Window* window) override {
+    const GLContext* context = ContextOf(window);
+    return context && context->viewWanted;
   }
 
   std::vector<DisplayMode> DisplayModes() override { return DesktopDisplayModes(); }
 
   void MoveMouse(int x, int y) override {
     POINT point{x, y};
-    if (HWND active = GetActiveWindow()) ClientToScreen(active, &point);
+    if (HWND active = GetActiveWindow()) {
+      for (GLContext* context : state_.contexts) {
+        if (context->window == active && context->picture.Running()) {
+          PictureToArea(ShownPicture(context), context->width, context->height, &x, &y);
+          point = {x, y};
+        }
+      }
+      ClientToScreen(active, &point);
+    }
     SetCursorPos(point.x, point.y);
   }
 
@@ -634,6 +689,42 @@ private:
     // with its exit handlers run, and reports failure.
     if (!atom && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) throw ProgramEnd{-1};
     state_.classRegistered = true;
+  }
+
+  // Between two frames, with the window's context current: the framed window
+  // becomes a borderless one over its whole monitor (no mode change), or
+  // comes back as it was; the picture is drawn apart and scaled while the
+  // client area is not the picture's size.
+  void UpdatePicture(GLContext* c) {
+    if (c->viewWanted && !c->picture.Start(c->width, c->height, c->flags)) c->viewWanted = false;
+    if (c->viewWanted != c->viewShown) {
+      if (c->viewWanted) {
+        c->framedStyle = GetWindowLongPtrA(c->window, GWL_STYLE);
+        GetWindowRect(c->window, &c->framedRect);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(c->window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowLongPtrA(c->window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        SetWindowPos(c->window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+      } else {
+        SetWindowLongPtrA(c->window, GWL_STYLE, c->framedStyle);
+        const RECT& r = c->framedRect;
+        SetWindowPos(c->window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_NOZORDER);
+      }
+      c->viewShown = c->viewWanted;
+      RethrowPending();  // what the window procedure met meanwhile
+    }
+    RECT client{};
+    GetClientRect(c->window, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;  // minimised: as it was
+    if (c->viewShown || client.right != c->width || client.bottom != c->height) {
+      c->picture.Start(c->width, c->height, c->flags);
+    } else {
+      c->picture.Stop();
+    }
   }
 
   Win32State state_;

@@ -18,7 +18,9 @@
 #     failing with the display-mode error;
 #   - climber.exe: the first frame shows the backdrop gradient, the brick
 #     walls and floor and the white player; holding Right moves the player;
-#     Escape ends with 0, and so does the window manager's close request.
+#     Escape ends with 0, and so does the window manager's close request;
+#   - view_probe.exe: F11 shows its picture full screen, scaled between
+#     black bars, and F11 again the window.
 # Usage: windows_test.sh <Linux build folder> (its tests/xtest_key and
 # tests/wm_close send the X input). Exit code 77: skipped, no Wine here.
 set -euo pipefail
@@ -249,6 +251,36 @@ done
 await_exit $game_pid 120 || fail "Escape did not end the game"
 [[ $code -eq 0 ]] || fail "Escape ended the game with $code"
 echo "game: first frame as expected, Right moved the player ($first -> $moved), Escape ended with 0"
+
+# --- the full-screen view ----------------------------------------------------------
+# F11 makes the view probe's window a borderless one over the whole screen
+# with its quadrants scaled by 1.6 between black bars of 32 rows; F11 again
+# gives the 800x600 window back.
+timeout 120 wine "$win_build/tests/view_probe.exe" >"$work/view.out" 2>&1 &
+view_pid=$!
+expect_line "$work/view.out" '^Ready' 60
+window=$(find_window 'View probe' 30) || fail "no view probe window"
+focus_window "$window"
+geometry_is() { [[ $(window_geometry "$window" | cut -d' ' -f3-) == "$1" ]]; }
+"$xtest_key" press F11
+expect_line "$work/view.out" '^View 1' 30
+wait_for 20 geometry_is "1280 1024" || fail "F11: not full screen: $(window_geometry "$window")"
+sleep 1  # a frame drawn at the new size
+timeout 20 /usr/bin/import -window root "$work/view.png" || fail "no screenshot of the screen"
+for sample in '100 100 255,0,0' '1180 100 0,255,0' '100 950 0,0,255' '1180 950 255,255,255' \
+  '640 10 0,0,0' '640 1015 0,0,0' '639 600 0,0,255' '640 600 255,255,255'; do
+  read -r x y want <<<"$sample"
+  [[ $(pixel_at "$work/view.png" "$x" "$y") == "$want" ]] ||
+    fail "full-screen view: ($x, $y) is $(pixel_at "$work/view.png" "$x" "$y"), not $want"
+done
+"$xtest_key" press F11
+expect_line "$work/view.out" '^View 0' 30
+wait_for 20 geometry_is "800 600" || fail "F11 again: not the window: $(window_geometry "$window")"
+"$xtest_key" press Escape
+await_exit $view_pid 120 || fail "Escape did not end the view probe"
+[[ $code -eq 0 ]] || fail "Escape ended the view probe with $code"
+! has_line "$work/view.out" '^Key ' || fail "F11 reached the program: $(cat "$work/view.out")"
+echo "view probe: F11 showed the picture full screen at 1.6 between bars, and the window again"
 
 timeout 120 wine "$game" >"$work/game-close.out" 2>&1 &
 game_pid=$!

@@ -40,5 +40,28 @@ TEST(FitPicture, KeepsTheAspectCentresAndPrefersWholeFactors) {
   }
 }
 
+// Points of a window showing an 800x600 picture at 1.6 between bars of 32
+// rows, to picture pixels and back.
+TEST(FitPicture, PointsBetweenTheWindowAndThePicture) {
+  const PictureRect shown = FitPicture(800, 600, 1280, 1024);
+  const struct {
+    int x, y, px, py;
+  } cases[] = {{0, 32, 0, 0},        {1, 33, 0, 0},        {2, 34, 1, 1},
+               {639, 511, 399, 299}, {640, 512, 400, 300}, {1279, 991, 799, 599},
+               {0, 31, 0, -1},       {0, 992, 0, 600},     {0, 0, 0, -20}};
+  for (const auto& c : cases) {
+    int x = c.x, y = c.y;
+    AreaToPicture(shown, 800, 600, &x, &y);
+    EXPECT_EQ((std::array{x, y}), (std::array{c.px, c.py})) << c.x << "," << c.y;
+  }
+  // Every picture pixel's centre comes back as that pixel.
+  for (int px = 0; px < 800; px += 7) {
+    int x = px, y = px * 3 / 4;
+    PictureToArea(shown, 800, 600, &x, &y);
+    AreaToPicture(shown, 800, 600, &x, &y);
+    EXPECT_EQ((std::array{x, y}), (std::array{px, px * 3 / 4}));
+  }
+}
+
 }  // namespace
 }  // namespace engine::host
