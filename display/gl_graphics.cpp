@@ -87,7 +87,7 @@ void DisplayWindowMessage(const host::Message& message) {
   if (message.kind == host::MessageKind::GraphicsRestored) {
     GLContext* record = FindContextOfWindow(message.window);
     record->generation = WrapAdd(record->generation, 1);
-    if (record == Module().current) RestoreLostGraphics();
+    RestoreLostGraphics();
     return;
   }
   TranslateWindowMessage(message, nullptr);

@@ -85,9 +85,10 @@ int GraphicsModeExists(int width, int height, int depth, int hertz);  // 0 match
 // The graphics sequence number: bumped whenever textures made before may be
 // stale (driver selected, display opened or closed). Never 0.
 int GraphicsSeq();
-// The current display's OpenGL context was lost and is back, empty: bumps the
-// sequence number (images make their textures anew) and makes the display
-// current again (the drawing driver makes its own objects anew).
+// A display's OpenGL context was lost and is back, empty: bumps the sequence
+// number (images make their textures anew) and makes the current display
+// current again (the drawing driver makes the objects of a context back from
+// a loss anew).
 void RestoreLostGraphics();
 // The hook id run at the start of every FlipGraphics, with null data.
 int FlipHook();
