@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "host/gl/scaled_picture.h"
+#include "host/host.h"
 
 namespace engine::host {
 
