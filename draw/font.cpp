@@ -112,6 +112,8 @@ std::shared_ptr<TImageGlyph> TImageFont::LoadGlyph(int index) {
     s->GetRect(&g->_x, &g->_y, &g->_w, &g->_h);
     if (auto p = std::dynamic_pointer_cast<TPixmap>(s->Pixels()))
       g->_image = TImage::Load(p->Copy(), _imageFlags, 0, 0, 0);
+    // Glyphs share textures where the driver can: a line of text is one batch.
+    if (g->_image) g->_image->texture_hints = ImageFlagSharedTexture;
   }
   slot = g;
   return slot;
@@ -175,6 +177,7 @@ ImageFontRef TImageFont::CreateDefault() {
     // Flags 0: no mask, nearest filtering (hard-edged when scaled), no mipmaps.
     glyph->_image =
         TImage::Load(strip->Window(g * kCellWidth, 0, kCellWidth, kCellHeight)->Copy(), 0, 0, 0, 0);
+    if (glyph->_image) glyph->_image->texture_hints = ImageFlagSharedTexture;  // as LoadGlyph
     font->_glyphs[static_cast<size_t>(g)] = glyph;
   }
   return font;

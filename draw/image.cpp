@@ -46,7 +46,9 @@ ImageFrameRef TImage::Frame(int index) {
   const size_t i = static_cast<size_t>(index);
   if (seqs[i] == GraphicsSeq()) return frames[i];
   PixmapRef pixmap = Lock(index, 1, 0);
-  frames[i] = CurrentDrawDriver ? CurrentDrawDriver->CreateFrameFromPixmap(pixmap, flags) : nullptr;
+  frames[i] = CurrentDrawDriver
+                  ? CurrentDrawDriver->CreateFrameFromPixmap(pixmap, flags | texture_hints)
+                  : nullptr;
   seqs[i] = frames[i] ? GraphicsSeq() : 0;
   return frames[i];
 }

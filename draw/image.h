@@ -16,6 +16,12 @@ enum ImageFlags : int {
   ImageFlagFilter = 2,
   ImageFlagMipmap = 4,
   ImageFlagDynamic = 8,
+  // May share a texture with other images of this flag: a driver that batches
+  // (OpenGL ES 2.0) packs their unfiltered, unmipmapped frames into shared
+  // textures, so that drawing them in turn is one batch. Drawn the same
+  // either way. In an image's flags, or in its texture_hints (the fonts'
+  // glyphs, whose flags stay as they are).
+  ImageFlagSharedTexture = 64,
 };
 
 // A driver's picture of one frame.
@@ -38,6 +44,9 @@ public:
   std::vector<PixmapRef> pixmaps;
   std::vector<ImageFrameRef> frames;
   std::vector<int> seqs;
+  // Flags the driver gets beside `flags` when it makes the frames' textures
+  // (ImageFlagSharedTexture), without being the image's own.
+  int texture_hints = 0;
 
   // An empty first operation: the operations that follow keep their places
   // in the slot order that derived classes and drivers are written against.

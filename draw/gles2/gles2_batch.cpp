@@ -28,25 +28,37 @@ ES2Box ES2Box::Around(const ES2Vertex* v, int n, float margin) {
   return box;
 }
 
-bool ES2Box::Meets(const ES2Box& o) const {
-  return !Empty() && !o.Empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
-}
-
-void ES2Box::Add(const ES2Box& o) {
-  if (o.Empty()) return;
-  if (Empty()) {
-    *this = o;
-    return;
+void FillQuadIndices(uint16_t* indices, size_t quads, uint16_t firstVertex) {
+  for (size_t q = 0; q < quads; ++q) {
+    const auto b = static_cast<uint16_t>(firstVertex + 4 * q);
+    *indices++ = b;
+    *indices++ = static_cast<uint16_t>(b + 1);
+    *indices++ = static_cast<uint16_t>(b + 2);
+    *indices++ = b;
+    *indices++ = static_cast<uint16_t>(b + 2);
+    *indices++ = static_cast<uint16_t>(b + 3);
   }
-  x0 = std::min(x0, o.x0);
-  y0 = std::min(y0, o.y0);
-  x1 = std::max(x1, o.x1);
-  y1 = std::max(y1, o.y1);
 }
 
-ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount, int indexCount,
-                      const ES2Box& box) {
+namespace {
+
+// Makes room for n more elements past the first `used`.
+template <typename T>
+T* Grow(std::vector<T>& storage, size_t used, size_t n) {
+  if (storage.size() < used + n) storage.resize(std::max(used + n, storage.size() * 2));
+  return storage.data() + used;
+}
+
+}  // namespace
+
+ES2Lane& ES2Batch::LaneFor(ES2Primitive primitive, unsigned texture, size_t vertexCount,
+                           const ES2Box& box) {
   if (!canvas_.Empty() && canvas_.box.Meets(box)) SendCanvas();
+  ES2Lane* hot = hot_;
+  if (hot && hot->primitive == primitive && hot->texture == texture && !othersBox_.Meets(box) &&
+      hot->vertexCount + vertexCount <= kES2LaneVertices) {
+    return *hot;
+  }
   ES2Lane* lane = nullptr;
   for (ES2Lane& l : lanes_) {
     if (l.Empty()) continue;
@@ -56,9 +68,7 @@ ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount,
       Send(l);  // it came first, and may be under this primitive
     }
   }
-  if (lane && lane->vertices.size() + static_cast<size_t>(vertexCount) > kMaxVertices) {
-    Send(*lane);
-  }
+  if (lane && lane->vertexCount + vertexCount > kES2LaneVertices) Send(*lane);
   if (!lane || lane->Empty()) {
     lane = nullptr;
     for (ES2Lane& l : lanes_) {
@@ -74,22 +84,58 @@ ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount,
     lane->primitive = primitive;
     lane->texture = texture;
     lane->box = ES2Box{};
+    lane->quads = true;
   }
-  lane->box.Add(box);
-  const size_t firstVertex = lane->vertices.size();
-  const size_t firstIndex = lane->indices.size();
-  lane->vertices.resize(firstVertex + static_cast<size_t>(vertexCount));
-  lane->indices.resize(firstIndex + static_cast<size_t>(indexCount));
-  return {lane->vertices.data() + firstVertex, lane->indices.data() + firstIndex,
-          static_cast<uint16_t>(firstVertex)};
+  hot_ = lane;
+  othersBox_ = ES2Box{};
+  for (const ES2Lane& l : lanes_) {
+    if (&l != lane && !l.Empty()) othersBox_.Add(l.box);
+  }
+  return *lane;
+}
+
+ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount, int indexCount,
+                      const ES2Box& box) {
+  const auto n = static_cast<size_t>(vertexCount);
+  ES2Lane& lane = LaneFor(primitive, texture, n, box);
+  lane.box.Add(box);
+  const auto base = static_cast<uint16_t>(lane.vertexCount);
+  ES2Room room{Grow(lane.vertices, lane.vertexCount, n), nullptr, base};
+  lane.vertexCount += n;
+  if (primitive != ES2Primitive::Triangles) return room;
+  if (lane.quads && vertexCount == 4 && indexCount == 6) return room;  // a quad among quads
+  if (lane.quads) {  // the quads before this primitive get indices of their own
+    const size_t quads = base / 4;
+    FillQuadIndices(Grow(lane.indices, 0, 6 * quads), quads);
+    lane.indexCount = 6 * quads;
+    lane.quads = false;
+  }
+  room.indices = Grow(lane.indices, lane.indexCount, static_cast<size_t>(indexCount));
+  lane.indexCount += static_cast<size_t>(indexCount);
+  return room;
+}
+
+ES2Vertex* ES2Batch::AddQuadSlowly(unsigned texture, const ES2Box& box) {
+  ES2Lane& lane = LaneFor(ES2Primitive::Triangles, texture, 4, box);
+  lane.box.Add(box);
+  ES2Vertex* vertices = Grow(lane.vertices, lane.vertexCount, 4);
+  const auto base = static_cast<uint16_t>(lane.vertexCount);
+  lane.vertexCount += 4;
+  if (!lane.quads) {
+    FillQuadIndices(Grow(lane.indices, lane.indexCount, 6), 1, base);
+    lane.indexCount += 6;
+  }
+  return vertices;
 }
 
 void ES2Batch::Send(ES2Lane& lane) {
   if (lane.Empty()) return;
   draw_(lane);
-  lane.vertices.clear();
-  lane.indices.clear();
+  lane.vertexCount = 0;
+  lane.indexCount = 0;
+  lane.quads = true;
   lane.box = ES2Box{};
+  hot_ = nullptr;
 }
 
 void ES2Batch::AddPixel(int x, int y, const uint8_t rgba[4], int width, int height,
@@ -98,6 +144,7 @@ void ES2Batch::AddPixel(int x, int y, const uint8_t rgba[4], int width, int heig
   for (ES2Lane& lane : lanes_) {
     if (!lane.Empty() && lane.box.Meets(box)) Send(lane);
   }
+  hot_ = nullptr;
   ES2Canvas& c = canvas_;
   if (c.width != width || c.height != height) {
     SendCanvas();
@@ -140,6 +187,7 @@ void ES2Batch::SendCanvas() {
 void ES2Batch::Flush() {
   SendCanvas();
   for (ES2Lane& lane : lanes_) Send(lane);
+  hot_ = nullptr;
 }
 
 }  // namespace engine

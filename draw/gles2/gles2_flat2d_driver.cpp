@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr GLuint kUnknownTexture = ~GLuint{0};
 struct ContextObjects {
   ES2Program programs[6];  // [shading * 2 + alphaTest]
   GLuint buffer = 0, indexBuffer = 0;
+  GLuint quadIndexBuffer = 0;  // the indices of a lane's worth of quads, made once
+  GLuint boundIndexBuffer = 0;
   GLuint canvasTexture = 0;  // the picture lane's texture, display-sized
   int canvasWidth = 0, canvasHeight = 0;
   GLuint boundTexture = 0;
@@ -129,7 +132,13 @@ void SetUpVertexBuffer(ContextObjects& objects) {
   glGenBuffers(1, &objects.buffer);
   glBindBuffer(GL_ARRAY_BUFFER, objects.buffer);
   glGenBuffers(1, &objects.indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indexBuffer);
+  glGenBuffers(1, &objects.quadIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.quadIndexBuffer);
+  std::vector<uint16_t> quads(kES2LaneVertices / 4 * 6);
+  FillQuadIndices(quads.data(), kES2LaneVertices / 4);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(uint16_t)),
+               quads.data(), GL_STATIC_DRAW);
+  objects.boundIndexBuffer = objects.quadIndexBuffer;
   const auto stride = static_cast<GLsizei>(sizeof(ES2Vertex));
   // With a buffer bound, OpenGL takes an offset into it where a pointer goes.
   const auto offset = [](size_t bytes) {
@@ -144,6 +153,12 @@ void SetUpVertexBuffer(ContextObjects& objects) {
   glEnableVertexAttribArray(kES2Position);
   glEnableVertexAttribArray(kES2TexCoord);
   glEnableVertexAttribArray(kES2Color);
+}
+
+void BindIndexBuffer(ContextObjects& objects, GLuint buffer) {
+  if (objects.boundIndexBuffer == buffer) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  objects.boundIndexBuffer = buffer;
 }
 
 inline void Place(ES2Vertex* v, float x, float y, float tx, float ty, float offset) {
@@ -184,8 +199,8 @@ void AddPrimitive(ES2Primitive primitive, unsigned texture, const ES2Vertex* pla
     v.rgba[2] = c[2];
     v.rgba[3] = c[3];
   }
-  uint16_t* index = room.indices;
-  for (int i = 2; i < n && indexCount > 0; ++i) {
+  uint16_t* index = room.indices;  // null for a quad among quads, which needs none
+  for (int i = 2; i < n && index; ++i) {
     *index++ = room.base;
     *index++ = static_cast<uint16_t>(room.base + i - 1);
     *index++ = static_cast<uint16_t>(room.base + i);
@@ -250,7 +265,23 @@ void AddFan(unsigned texture, const ES2Vertex* outline, int n) {
 
 // --- the batch ----------------------------------------------------------------
 
-void AddES2Quad(unsigned texture, const ES2Vertex corners[4]) { AddFan(texture, corners, 4); }
+void AddES2Rect(unsigned texture, float x0, float y0, float x1, float y1, float tx, float ty,
+                float u0, float v0, float u1, float v1) {
+  ES2DriverState& s = DriverState();
+  const Transform2D& t = s.transform;
+  const ES2Vertex corners[4] = {
+      {t.X(x0, y0) + tx, t.Y(x0, y0) + ty, u0, v0, {}},
+      {t.X(x1, y0) + tx, t.Y(x1, y0) + ty, u1, v0, {}},
+      {t.X(x1, y1) + tx, t.Y(x1, y1) + ty, u1, v1, {}},
+      {t.X(x0, y1) + tx, t.Y(x0, y1) + ty, u0, v1, {}},
+  };
+  ES2Vertex* v =
+      s.batch.AddQuad(texture, ES2Box::AroundQuad(corners, kTriangleMargin * s.unitsPerPixel));
+  for (int i = 0; i < 4; ++i) {
+    v[i] = corners[i];
+    std::memcpy(v[i].rgba, s.color, 4);
+  }
+}
 
 void FlushES2Batch() { DriverState().batch.Flush(); }
 
@@ -275,9 +306,8 @@ void DrawTexturedRectNow(unsigned texture, float x0, float y0, float x1, float y
                           {x1, y0, u1, v0, {255, 255, 255, 255}},
                           {x1, y1, u1, v1, {255, 255, 255, 255}},
                           {x0, y1, u0, v1, {255, 255, 255, 255}}};
-  constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STREAM_DRAW);
+  BindIndexBuffer(objects, objects.quadIndexBuffer);
   const bool blending = Blending();
   if (opaque && blending) glDisable(GL_BLEND);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
@@ -326,24 +356,26 @@ void DrawLane(const ES2Lane& lane) {
                                                       : ES2Shading::Solid,
              AlphaTesting());
   if (lane.texture != 0) BindES2Texture(lane.texture);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lane.vertices.size() * sizeof(ES2Vertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lane.vertexCount * sizeof(ES2Vertex)),
                lane.vertices.data(), GL_STREAM_DRAW);
-  if (lane.primitive == ES2Primitive::Triangles) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(lane.indices.size() * sizeof(uint16_t)),
-                 lane.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lane.indices.size()), GL_UNSIGNED_SHORT,
+  if (lane.primitive == ES2Primitive::Triangles && lane.quads) {
+    BindIndexBuffer(objects, objects.quadIndexBuffer);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lane.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
+  } else if (lane.primitive == ES2Primitive::Triangles) {
+    BindIndexBuffer(objects, objects.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(lane.indexCount * sizeof(uint16_t)), lane.indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lane.indexCount), GL_UNSIGNED_SHORT, nullptr);
   } else {
     glDrawArrays(lane.primitive == ES2Primitive::Points ? GL_POINTS : GL_LINES, 0,
-                 static_cast<GLsizei>(lane.vertices.size()));
+                 static_cast<GLsizei>(lane.vertexCount));
   }
   ++s.drawCalls;
 }
 
 }  // namespace
-
-const Transform2D& CurrentES2Transform() { return DriverState().transform; }
 
 void BindES2Texture(unsigned name) {
   ContextObjects* objects = DriverState().current;
@@ -563,12 +595,7 @@ int TGLES2Flat2DDriver::DrawLine(float x0, float y0, float x1, float y1, float t
 }
 
 int TGLES2Flat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) {
-  ES2Vertex corners[4];
-  Place(&corners[0], x0, y0, tx, ty, 0.0f);
-  Place(&corners[1], x1, y0, tx, ty, 0.0f);
-  Place(&corners[2], x1, y1, tx, ty, 0.0f);
-  Place(&corners[3], x0, y1, tx, ty, 0.0f);
-  AddES2Quad(0, corners);
+  AddES2Rect(0, x0, y0, x1, y1, tx, ty, 0, 0, 0, 0);
   return 0;
 }
 

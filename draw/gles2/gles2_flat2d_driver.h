@@ -53,13 +53,13 @@ TGLES2Flat2DDriver* GLES2Flat2DDriverInstance();
 
 // --- the batch, for the image frames ---------------------------------------
 
-// Adds a quad of four placed corners, with their texture coordinates, as two
-// triangles of `texture` (0: none) in the current colour.
-void AddES2Quad(unsigned texture, const ES2Vertex corners[4]);
+// Adds the rectangle (x0, y0)-(x1, y1), placed through the transform and
+// moved by (tx, ty), as two triangles of `texture` (0: none) in the current
+// colour, its corners taking the texture coordinates (u0, v0)-(u1, v1).
+void AddES2Rect(unsigned texture, float x0, float y0, float x1, float y1, float tx, float ty,
+                float u0, float v0, float u1, float v1);
 // Sends everything held back to OpenGL.
 void FlushES2Batch();
-// The transform last given to SetTransform.
-const Transform2D& CurrentES2Transform();
 // Draws the bound texture's (0, 0)-(1, 1) onto the display rectangle
 // (x0, y0)-(x1, y1) in display pixels, texel for pixel: opaque, untinted,
 // whatever the resolution (the pixmap transfer).

@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/error.h"
@@ -45,9 +46,9 @@ void SetFiltering(int flags) {
   }
 }
 
-// Makes and binds a texture of w x h with its mipmap levels when asked,
-// deleting the names queued in this graphics sequence first.
-GLuint AllocateTexture(int w, int h, int flags) {
+}  // namespace
+
+unsigned AllocateES2Texture(int w, int h, int flags) {
   FlushES2Batch();  // the batch may still draw with a queued name
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -67,6 +68,10 @@ GLuint AllocateTexture(int w, int h, int flags) {
   }
   return name;
 }
+
+void QueueES2TextureDeletion(unsigned name, int seq) { Deletions().Queue(name, seq); }
+
+namespace {
 
 // Uploads p into the bound texture at level 0, and its resampled halvings into
 // the further levels when flags has ImageFlagMipmap.
@@ -107,22 +112,44 @@ void FitES2TextureSize(int* w, int* h) {
 TGLES2ImageFrame::TGLES2ImageFrame() : seq(GraphicsSeq()) {}
 
 TGLES2ImageFrame::~TGLES2ImageFrame() {
-  if (seq != 0) Deletions().Queue(static_cast<unsigned>(name), seq);
+  // A shared texture goes when its page does.
+  if (seq != 0 && !page) Deletions().Queue(static_cast<unsigned>(name), seq);
+  if (seq != 0 && ownName != 0) Deletions().Queue(static_cast<unsigned>(ownName), seq);
   seq = 0;
 }
 
+namespace {
+
+// Whether the source span from s to s + span lies in [0, limit] (false for a
+// span that is not a number).
+bool Within(float s, float span, int limit) {
+  const float end = s + span, l = static_cast<float>(limit);
+  return s >= 0 && s <= l && end >= 0 && end <= l;
+}
+
+}  // namespace
+
 int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float ty, float sx,
                            float sy, float sw, float sh) {
+  if (page) {
+    if (Within(sx, sw, pictureWidth) && Within(sy, sh, pictureHeight)) {
+      AddES2Rect(static_cast<unsigned>(name), x0, y0, x1, y1, tx, ty, (sx + ox) * uscale,
+                 (sy + oy) * vscale, (sx + sw + ox) * uscale, (sy + sh + oy) * vscale);
+      return 0;
+    }
+    if (ownName == 0) {
+      ownName = static_cast<int>(AllocateES2Texture(static_cast<int>(std::lround(1.0f / ownUscale)),
+                                                    static_cast<int>(std::lround(1.0f / ownVscale)),
+                                                    flags));
+      UploadTextureLevels(source, flags);
+    }
+    AddES2Rect(static_cast<unsigned>(ownName), x0, y0, x1, y1, tx, ty, sx * ownUscale,
+               sy * ownVscale, (sx + sw) * ownUscale, (sy + sh) * ownVscale);
+    return 0;
+  }
   const float su0 = sx * uscale, sv0 = sy * vscale;
   const float su1 = (sx + sw) * uscale, sv1 = (sy + sh) * vscale;
-  const Transform2D& t = CurrentES2Transform();
-  const ES2Vertex corners[4] = {
-      {t.X(x0, y0) + tx, t.Y(x0, y0) + ty, su0, sv0, {}},
-      {t.X(x1, y0) + tx, t.Y(x1, y0) + ty, su1, sv0, {}},
-      {t.X(x1, y1) + tx, t.Y(x1, y1) + ty, su1, sv1, {}},
-      {t.X(x0, y1) + tx, t.Y(x0, y1) + ty, su0, sv1, {}},
-  };
-  AddES2Quad(static_cast<unsigned>(name), corners);
+  AddES2Rect(static_cast<unsigned>(name), x0, y0, x1, y1, tx, ty, su0, sv0, su1, sv1);
   return 0;
 }
 
@@ -133,9 +160,31 @@ ImageFrameRef CreateES2ImageFrame(const PixmapRef& pixmap, int flags) {
   const PixmapRef tex = TextureSourcePixmap(pixmap, &FitES2TextureSize, &tw, &th, &w, &h);
   if (!tex) return nullptr;
 
-  const GLuint name = AllocateTexture(tw, th, flags);
-  UploadTextureLevels(tex, flags);
   auto frame = std::make_shared<TGLES2ImageFrame>();
+  if ((flags & ImageFlagSharedTexture) && !(flags & (ImageFlagFilter | ImageFlagMipmap))) {
+    ES2AtlasPlace place = PlaceInES2Atlas(TightlyPacked(tex->Window(0, 0, w, h)));
+    if (place.page) {
+      const float scale = 1.0f / static_cast<float>(place.size);
+      frame->name = static_cast<int>(place.texture);
+      frame->page = std::move(place.page);
+      frame->ox = static_cast<float>(place.x);
+      frame->oy = static_cast<float>(place.y);
+      frame->uscale = frame->vscale = scale;
+      frame->u0 = frame->ox * scale;
+      frame->v0 = frame->oy * scale;
+      frame->u1 = static_cast<float>(place.x + w) * scale;
+      frame->v1 = static_cast<float>(place.y + h) * scale;
+      frame->pictureWidth = w;
+      frame->pictureHeight = h;
+      frame->source = tex;
+      frame->ownUscale = 1.0f / static_cast<float>(tw);
+      frame->ownVscale = 1.0f / static_cast<float>(th);
+      frame->flags = flags;
+      return frame;
+    }
+  }
+  const GLuint name = AllocateES2Texture(tw, th, flags);
+  UploadTextureLevels(tex, flags);
   frame->name = static_cast<int>(name);
   frame->uscale = 1.0f / static_cast<float>(tw);
   frame->vscale = 1.0f / static_cast<float>(th);
@@ -179,6 +228,9 @@ int ES2DrawPixmap(const PixmapRef& pixmap, int x, int y) {
 
 int QueuedES2TextureDeletions() { return Deletions().Count(); }
 
-void ResetGLES2ImageFramesForTests() { Deletions().Clear(); }
+void ResetGLES2ImageFramesForTests() {
+  Deletions().Clear();
+  ResetES2AtlasForTests();
+}
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 // Texture frames for the OpenGL ES 2.0 drawing driver: TGLES2ImageFrame (a
-// picture held as a texture, drawn as two triangles of the batch), texture
-// sizing, allocation and upload, and the driver's pixmap transfer to and from
-// the back buffer.
+// picture held as a texture of its own or in a shared one, drawn as two
+// triangles of the batch), texture sizing, allocation and upload, and the
+// driver's pixmap transfer to and from the back buffer.
 #pragma once
 
 #include <memory>
 
+#include "draw/gles2/gles2_texture_atlas.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
 
@@ -18,6 +19,18 @@ public:
   float uscale = 0, vscale = 0;  // 1 / texture width, 1 / texture height
   int name = 0;                  // texture name
   int seq = 0;                   // GraphicsSeq at construction; 0 once released
+
+  // A picture in a shared texture (gles2_texture_atlas.h): `page` holds it,
+  // (ox, oy) is its top-left texel there, and a source region beyond the
+  // picture (which would show its neighbours) is drawn from a texture of its
+  // own, made from `source` when first needed.
+  std::shared_ptr<ES2AtlasPage> page;
+  float ox = 0, oy = 0;
+  int pictureWidth = 0, pictureHeight = 0;
+  PixmapRef source;  // the texture's texels as a texture of its own would hold them
+  int ownName = 0;
+  float ownUscale = 0, ownVscale = 0;
+  int flags = 0;
 
   TGLES2ImageFrame();
   // Queues the texture name for deletion at the next allocation.
@@ -37,6 +50,13 @@ void FitES2TextureSize(int* w, int* h);
 ImageFrameRef CreateES2ImageFrame(const PixmapRef& pixmap, int flags);
 PixmapRef ES2GrabPixmap(int x, int y, int width, int height);
 int ES2DrawPixmap(const PixmapRef& pixmap, int x, int y);
+
+// Makes and binds a texture of w x h (with its mipmap levels when flags has
+// ImageFlagMipmap), deleting the names queued in this graphics sequence first.
+unsigned AllocateES2Texture(int w, int h, int flags);
+// Queues a texture name of graphics sequence `seq` for deletion at the next
+// allocation.
+void QueueES2TextureDeletion(unsigned name, int seq);
 
 // The names waiting in the deferred-deletion list (tests).
 int QueuedES2TextureDeletions();

@@ -15,6 +15,7 @@
 #include "display/graphics.h"
 #include "draw/draw_layer.h"
 #include "draw/flat2d.h"
+#include "draw/font.h"
 #include "gl/gl_fixture.h"
 
 namespace engine {
@@ -249,6 +250,33 @@ void BadInput() {
   DrawText(u"after it all", 500, 500);
 }
 
+// Text in a font from a file, turned and scaled, and glyph images drawn
+// through regions inside them and reaching beyond their edges.
+void FileFontText() {
+  const char* given = std::getenv("CLIMBER_TEST_FONT");
+  auto font =
+      LoadImageFont(given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 28, 0);
+  if (!font) return;
+  DrawPixmap(Gradient(800, 600), 0, 0);
+  SetBlend(BlendAlpha);
+  SetImageFont(font);
+  for (int i = 0; i < 5; ++i) {
+    SetColor(255, 200 - 30 * i, 60 * i);
+    SetRotationScale(-20.0f + 11.5f * i, 0.6f + 0.45f * i, 0.8f + 0.3f * i);
+    DrawText(u"Quartz glyph, jinx 0.5", 20.0f + 7.3f * i, 40.0f + 110 * i + 0.37f * i);
+  }
+  SetRotationScale(0, 1, 1);
+  const ImageRef glyph = font->LoadGlyph(font->CharToGlyph('W'))->Pixels();
+  SetColor(255, 255, 255);
+  DrawImageRegion(glyph, 600, 40, 40, 40, 2, 3, 10, 12, 0, 0, 0);     // inside
+  DrawImageRegion(glyph, 600, 100, 60, 60, -4, -2, 40, 40, 0, 0, 0);  // beyond every edge
+  DrawImageRegion(glyph, 600, 180, 50, 50, 20, 0, -20, 20, 0, 0, 0);  // mirrored, inside
+  SetRotationScale(33, 2.5f, 1.5f);
+  DrawImage(glyph, 650, 300, 0);
+  DrawImage(glyph, 650, 300, 0);
+  SetImageFont(nullptr);
+}
+
 struct Scene {
   const char* name;
   void (*draw)();
@@ -263,6 +291,7 @@ const Scene kScenes[] = {
     {"PointsBlended", PointsBlended},
     {"LayersOfEveryKind", Layers},
     {"BadInput", BadInput},
+    {"FileFontText", FileFontText},
 };
 
 void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }

@@ -106,6 +106,8 @@ Options ParseOptions(int argc, char** argv, const char* program) {
       o.count = std::atoi(value);
     } else if (a == "--seconds") {
       o.seconds = std::atof(value);
+    } else if (a == "--frames") {
+      o.frames = std::atoi(value);
     } else if (a == "--shot") {
       o.shot = value;
     } else if (a == "--driver") {
@@ -143,6 +145,8 @@ void Meter::Frame(long long drawCalls) {
 }
 
 bool Meter::Done() const {
+  if (options_.frames > 0)
+    return frames_ >= kWarmupFrames + options_.frames && frames_ > kShotFrame;
   return frames_ >= kWarmupFrames + 3 && frames_ > kShotFrame &&
          wall1_ - wall0_ >= options_.seconds;
 }

@@ -41,12 +41,13 @@ std::string Label(int n);
 struct Options {
   int count = 1000;
   double seconds = 2.0;  // measured time, after the warm-up
+  int frames = 0;        // measured frames instead, when above 0 (for profiles)
   std::string shot;      // where to write the picture of frame kShotFrame
   std::string driver;    // the drawing driver, for programs with several
 };
 constexpr int kShotFrame = 3;
 constexpr int kWarmupFrames = 5;
-// --count N --seconds S --shot FILE --driver NAME; exits with 2 on bad ones.
+// --count N --seconds S --frames N --shot FILE --driver NAME; exits with 2 on bad ones.
 Options ParseOptions(int argc, char** argv, const char* program);
 
 // Counts frames and CPU time. Call Frame() after each present; Done() says
