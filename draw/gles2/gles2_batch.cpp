@@ -14,13 +14,15 @@ ES2Box ES2Box::Everything() {
 
 ES2Box ES2Box::Around(const ES2Vertex* v, int n, float margin) {
   ES2Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+  float sum = 0;  // not finite when a coordinate is not (as in AroundQuad)
   for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) return Everything();
     box.x0 = std::min(box.x0, v[i].x);
     box.y0 = std::min(box.y0, v[i].y);
     box.x1 = std::max(box.x1, v[i].x);
     box.y1 = std::max(box.y1, v[i].y);
+    sum += v[i].x + v[i].y;
   }
+  if (!(sum - sum == 0)) return Everything();
   box.x0 -= margin;
   box.y0 -= margin;
   box.x1 += margin;

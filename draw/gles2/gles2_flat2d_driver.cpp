@@ -60,6 +60,7 @@ struct ES2DriverState {
   float unitsPerPixel = 0;                    // the larger of 1 / scaleX and 1 / scaleY
 
   ES2Batch batch{&DrawLane, &DrawCanvas};
+  std::vector<ES2Vertex> outline;  // an oval's or polygon's placed points, kept for the next
 
   // The objects of each display's context, by its record handle.
   std::map<int, ContextObjects> contexts;
@@ -601,7 +602,9 @@ int TGLES2Flat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float t
 
 int TGLES2Flat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
   const OvalOutline oval = OvalOutline::Of(x0, y0, x1, y1);
-  std::vector<ES2Vertex> outline(static_cast<size_t>(oval.segments));
+  std::vector<ES2Vertex>& outline = DriverState().outline;
+  if (outline.size() < static_cast<size_t>(oval.segments))
+    outline.resize(static_cast<size_t>(oval.segments));
   for (int i = 0; i < oval.segments; ++i) {
     float px = 0, py = 0;
     oval.Point(i, &px, &py);
@@ -615,7 +618,8 @@ int TGLES2Flat2DDriver::DrawPoly(const float* xy, int count, float handle_x, flo
                                  float origin_x, float origin_y) {
   if (!xy || count < 6 || (count & 1) != 0) return 0;
   const int n = count / 2;
-  std::vector<ES2Vertex> outline(static_cast<size_t>(n));
+  std::vector<ES2Vertex>& outline = DriverState().outline;
+  if (outline.size() < static_cast<size_t>(n)) outline.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     Place(&outline[static_cast<size_t>(i)], xy[2 * i] + handle_x, xy[2 * i + 1] + handle_y,
           origin_x, origin_y, 0.0f);

@@ -5,7 +5,6 @@
 
 #include <GLES2/gl2.h>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "base/error.h"
@@ -138,13 +137,13 @@ int TGLES2ImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, flo
       return 0;
     }
     if (ownName == 0) {
-      ownName = static_cast<int>(AllocateES2Texture(static_cast<int>(std::lround(1.0f / ownUscale)),
-                                                    static_cast<int>(std::lround(1.0f / ownVscale)),
-                                                    flags));
+      ownName = static_cast<int>(AllocateES2Texture(ownWidth, ownHeight, flags));
       UploadTextureLevels(source, flags);
     }
-    AddES2Rect(static_cast<unsigned>(ownName), x0, y0, x1, y1, tx, ty, sx * ownUscale,
-               sy * ownVscale, (sx + sw) * ownUscale, (sy + sh) * ownVscale);
+    const float ownU = 1.0f / static_cast<float>(ownWidth);
+    const float ownV = 1.0f / static_cast<float>(ownHeight);
+    AddES2Rect(static_cast<unsigned>(ownName), x0, y0, x1, y1, tx, ty, sx * ownU, sy * ownV,
+               (sx + sw) * ownU, (sy + sh) * ownV);
     return 0;
   }
   const float su0 = sx * uscale, sv0 = sy * vscale;
@@ -177,8 +176,8 @@ ImageFrameRef CreateES2ImageFrame(const PixmapRef& pixmap, int flags) {
       frame->pictureWidth = w;
       frame->pictureHeight = h;
       frame->source = tex;
-      frame->ownUscale = 1.0f / static_cast<float>(tw);
-      frame->ownVscale = 1.0f / static_cast<float>(th);
+      frame->ownWidth = tw;
+      frame->ownHeight = th;
       frame->flags = flags;
       return frame;
     }

@@ -29,7 +29,7 @@ public:
   int pictureWidth = 0, pictureHeight = 0;
   PixmapRef source;  // the texture's texels as a texture of its own would hold them
   int ownName = 0;
-  float ownUscale = 0, ownVscale = 0;
+  int ownWidth = 0, ownHeight = 0;  // the size of that texture
   int flags = 0;
 
   TGLES2ImageFrame();
