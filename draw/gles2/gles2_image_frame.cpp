@@ -15,6 +15,10 @@
 namespace engine {
 namespace {
 
+// What glGetError says of a lost context (GL_CONTEXT_LOST, and WebGL's own).
+constexpr GLenum kContextLost = 0x0507, kContextLostWebGL = 0x9242;
+constexpr GLint kLargestWhileLost = 2048;  // a size WebGL always has
+
 // Never destroyed: frames may be released during the program's exit.
 TextureDeletions& Deletions() {
   static auto* list = new TextureDeletions();
@@ -94,7 +98,20 @@ void UploadTextureLevels(const PixmapRef& pixmap, int flags) {
 void FitES2TextureSize(int* w, int* h) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (largest < 1) throw RuntimeError("Unable to calculate tex size");
+  if (largest < 1) {
+    // A lost context (a web page's, until the browser gives it back) answers
+    // nothing. What is made now is a stand-in: every frame is made anew once
+    // the context is back, so a picture first drawn meanwhile does not end
+    // the program.
+    // WebGL tells of the loss once: it is remembered for this graphics
+    // sequence, which ends when the context is back.
+    static int lostInSeq = 0;
+    const GLenum error = glGetError();
+    if (error == kContextLost || error == kContextLostWebGL) lostInSeq = GraphicsSeq();
+    if (lostInSeq == 0 || lostInSeq != GraphicsSeq())
+      throw RuntimeError("Unable to calculate tex size");
+    largest = kLargestWhileLost;
+  }
   int tw = NextPowerOfTwo(*w), th = NextPowerOfTwo(*h);
   // Both halve while either does not fit, as the OpenGL 1.1 driver's proxy
   // texture test does.
