@@ -531,7 +531,11 @@ describe('the page', () => {
     await playerShown(page);
     for (const [width, height] of [[1700, 1400], [1300, 1000], [500, 700], [860, 720]]) {
       await page.setViewport({ width, height });
-      await sleep(100);
+      // The page fits the canvas on the resize event: the window has its new
+      // size, and two frames later the canvas has its new style.
+      await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
+                                 { timeout: 5000 }, width, height);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const c = await box(page, '#canvas');
       const status = await box(page, '#status');
       assert.ok(c.width <= width && c.y + c.height <= height, `${width}x${height}: ${JSON.stringify(c)}`);
