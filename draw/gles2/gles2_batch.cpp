@@ -118,16 +118,9 @@ ES2Room ES2Batch::Add(ES2Primitive primitive, unsigned texture, int vertexCount,
 }
 
 ES2Vertex* ES2Batch::AddQuadSlowly(unsigned texture, const ES2Box& box) {
-  ES2Lane& lane = LaneFor(ES2Primitive::Triangles, texture, 4, box);
-  lane.box.Add(box);
-  ES2Vertex* vertices = Grow(lane.vertices, lane.vertexCount, 4);
-  const auto base = static_cast<uint16_t>(lane.vertexCount);
-  lane.vertexCount += 4;
-  if (!lane.quads) {
-    FillQuadIndices(Grow(lane.indices, lane.indexCount, 6), 1, base);
-    lane.indexCount += 6;
-  }
-  return vertices;
+  const ES2Room room = Add(ES2Primitive::Triangles, texture, 4, 6, box);
+  if (room.indices) FillQuadIndices(room.indices, 1, room.base);  // a lane of fans too
+  return room.vertices;
 }
 
 void ES2Batch::Send(ES2Lane& lane) {

@@ -255,6 +255,13 @@ bool PointsMayBeTexels() {
          (s.blend == BlendAlpha || s.blend == BlendAdditive || s.blend == BlendAlphaTest);
 }
 
+// Room for n placed points of an outline, kept from one shape to the next.
+ES2Vertex* OutlineRoom(int n) {
+  std::vector<ES2Vertex>& outline = DriverState().outline;
+  if (outline.size() < static_cast<size_t>(n)) outline.resize(static_cast<size_t>(n));
+  return outline.data();
+}
+
 // A convex outline of n placed points as triangles.
 void AddFan(unsigned texture, const ES2Vertex* outline, int n) {
   if (n < 3) return;
@@ -602,15 +609,13 @@ int TGLES2Flat2DDriver::DrawRect(float x0, float y0, float x1, float y1, float t
 
 int TGLES2Flat2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
   const OvalOutline oval = OvalOutline::Of(x0, y0, x1, y1);
-  std::vector<ES2Vertex>& outline = DriverState().outline;
-  if (outline.size() < static_cast<size_t>(oval.segments))
-    outline.resize(static_cast<size_t>(oval.segments));
+  ES2Vertex* outline = OutlineRoom(oval.segments);
   for (int i = 0; i < oval.segments; ++i) {
     float px = 0, py = 0;
     oval.Point(i, &px, &py);
-    Place(&outline[static_cast<size_t>(i)], px, py, tx, ty, 0.0f);
+    Place(&outline[i], px, py, tx, ty, 0.0f);
   }
-  AddFan(0, outline.data(), oval.segments);
+  AddFan(0, outline, oval.segments);
   return 0;
 }
 
@@ -618,13 +623,11 @@ int TGLES2Flat2DDriver::DrawPoly(const float* xy, int count, float handle_x, flo
                                  float origin_x, float origin_y) {
   if (!xy || count < 6 || (count & 1) != 0) return 0;
   const int n = count / 2;
-  std::vector<ES2Vertex>& outline = DriverState().outline;
-  if (outline.size() < static_cast<size_t>(n)) outline.resize(static_cast<size_t>(n));
+  ES2Vertex* outline = OutlineRoom(n);
   for (int i = 0; i < n; ++i) {
-    Place(&outline[static_cast<size_t>(i)], xy[2 * i] + handle_x, xy[2 * i + 1] + handle_y,
-          origin_x, origin_y, 0.0f);
+    Place(&outline[i], xy[2 * i] + handle_x, xy[2 * i + 1] + handle_y, origin_x, origin_y, 0.0f);
   }
-  AddFan(0, outline.data(), n);
+  AddFan(0, outline, n);
   return 0;
 }
 
