@@ -28,19 +28,26 @@ function pixel(picture, x, y) {
 
 // The player: the 20x20 white square, the only pure white below the height
 // text while a round is played (the plants may hide part of it). Where its
-// white pixels are, on average; null when fewer than 30 show.
+// white pixels are, on average; null when fewer than 30 show, or when they
+// spread wider than the square turned (the game-over screen's text).
 function findPlayer(picture) {
   let xs = 0, ys = 0, n = 0;
+  let left = picture.width, right = -1, top = picture.height, bottom = -1;
   for (let y = 20; y < picture.height; ++y) {
     for (let x = 0; x < picture.width; ++x) {
       if (pixel(picture, x, y).every((c) => c === 255)) {
         xs += x;
         ys += y;
         ++n;
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+        top = Math.min(top, y);
+        bottom = Math.max(bottom, y);
       }
     }
   }
-  return n >= 30 ? { x: xs / n, y: ys / n } : null;
+  const square = right - left < 32 && bottom - top < 32;
+  return n >= 30 && square ? { x: xs / n, y: ys / n } : null;
 }
 
 // The last glyph of the height text at the top left (8x16 cells from x 0),
@@ -146,6 +153,12 @@ async function touchButton(page, code, ms) {
   await page.touchscreen.touchEnd();
 }
 
+// R on a phone: the button that shows with the game-over screen.
+async function touchR(page) {
+  await page.waitForFunction(() => !document.getElementById('over').hidden, { timeout: 5000 });
+  await touchButton(page, 82, 100);
+}
+
 // Waits until the player shows on the canvas as the page holds it.
 async function playerInPageShown(page, timeoutMs = 20000) {
   const end = Date.now() + timeoutMs;
@@ -203,6 +216,29 @@ async function playerShown(page, timeoutMs = 20000) {
   }
   writeFileSync(join(workDir, 'no-player.png'), PNG.sync.write(picture));
   assert.fail('the player never showed on the canvas');
+}
+
+// Waits until the view has climbed away from the player and the game-over
+// screen shows.
+async function roundLost(page) {
+  const end = Date.now() + 30000;
+  while (Date.now() < end && !onGameOverScreen(await canvasInPage(page))) await sleep(200);
+  assert.ok(onGameOverScreen(await canvasInPage(page)), 'the round was lost');
+}
+
+// Runs `steps` (given where the player stands) within one round and returns
+// what they return; they return null when the player was not found. A round
+// without keys lasts some five seconds: should a busy machine end it before
+// the steps end, R (`pressR`) starts another and the steps run again there.
+async function inOneRound(page, steps, pressR = () => page.keyboard.press('KeyR')) {
+  for (let round = 1; ; ++round) {
+    const start = await playerInPageShown(page);
+    const result = await steps(start);
+    if (result && !onGameOverScreen(await canvasInPage(page))) return result;
+    assert.ok(round < 3, `${round} rounds ended before the steps did`);
+    await roundLost(page);
+    await pressR();
+  }
 }
 
 async function statusText(page) {
@@ -277,24 +313,26 @@ describe('the page', () => {
 
   test('plays with the keyboard: Right runs, Up jumps', async () => {
     const page = await open();
-    const start = await playerShown(page);
-    await page.keyboard.down('ArrowRight');
-    await sleep(500);
-    await page.keyboard.up('ArrowRight');
-    const ran = findPlayer(await canvasInPage(page));
-    assert.ok(ran && ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran?.x})`);
-    await sleep(400);
-    // A jump is in the air for some 40 frames (0.65 s): the canvas is read
-    // often, inside the page.
-    const before = findPlayer(await canvasInPage(page));
-    await page.keyboard.down('ArrowUp');
-    let highest = before.y;
-    for (const end = Date.now() + 1500; Date.now() < end;) {
-      const now = findPlayer(await canvasInPage(page));
-      if (now) highest = Math.min(highest, now.y);
-      await sleep(20);
-    }
-    await page.keyboard.up('ArrowUp');
+    const { start, ran, before, highest } = await inOneRound(page, async (start) => {
+      await page.keyboard.down('ArrowRight');
+      await sleep(500);
+      await page.keyboard.up('ArrowRight');
+      const ran = await playerInPage(page);
+      await sleep(400);
+      // A jump is in the air for some 40 frames (0.65 s): the canvas is read
+      // often, inside the page.
+      const before = await playerInPage(page);
+      await page.keyboard.down('ArrowUp');
+      let highest = before?.y;
+      for (const end = Date.now() + 1500; Date.now() < end;) {
+        const now = await playerInPage(page);
+        if (now) highest = Math.min(highest, now.y);
+        await sleep(20);
+      }
+      await page.keyboard.up('ArrowUp');
+      return ran && before ? { start, ran, before, highest } : null;
+    });
+    assert.ok(ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran.x})`);
     assert.ok(highest < before.y - 10, `the player jumped (${before.y} -> ${highest})`);
     await page.close();
   });
@@ -316,10 +354,9 @@ describe('the page', () => {
     }
     assert.ok(shots.some((n) => n < 50), `"YOU LOST" blinks (${shots})`);
     await page.keyboard.press('KeyR');
-    const gone = Date.now() + 5000;
-    while (Date.now() < gone && onGameOverScreen(await canvasPicture(page))) await sleep(100);
-    assert.ok(!onGameOverScreen(await canvasPicture(page)), 'the game-over screen is gone');
-    const again = await playerShown(page, 5000);
+    // Read inside the page: a new round would be over again before a few
+    // slow screenshots are.
+    const again = await playerInPageShown(page, 5000);
     assert.ok(Math.abs(again.x - 310) < 15, `a new round starts with the player at its start (${again.x})`);
     await page.keyboard.press('Escape');
     await page.waitForFunction(
@@ -330,25 +367,25 @@ describe('the page', () => {
 
   test('a key held while the tab is hidden is not held when it comes back', async () => {
     const page = await open();
-    const start = await playerShown(page);
-    // All within the five seconds or so that the round lasts.
-    await page.keyboard.down('ArrowRight');
-    await sleep(300);
-    const other = await browser.newPage();  // in front: this tab is hidden
-    openPages.push(other);
-    await other.bringToFront();
-    await sleep(250);
-    await page.bringToFront();
-    await sleep(400);  // what running was left comes to rest
-    const back = await playerInPage(page);
-    await sleep(300);
-    const later = await playerInPage(page);
-    await page.keyboard.up('ArrowRight');
-    assert.ok(back && later, 'the round was still on');
+    const { start, back, later } = await inOneRound(page, async (start) => {
+      await page.keyboard.down('ArrowRight');
+      await sleep(300);
+      const other = await browser.newPage();  // in front: this tab is hidden
+      openPages.push(other);
+      await other.bringToFront();
+      await sleep(250);
+      await page.bringToFront();
+      await sleep(400);  // what running was left comes to rest
+      const back = await playerInPage(page);
+      await sleep(300);
+      const later = await playerInPage(page);
+      await page.keyboard.up('ArrowRight');
+      await other.close();
+      return back && later ? { start, back, later } : null;
+    });
     assert.ok(back.x > start.x + 5, `the player ran before the tab was hidden (${start.x} -> ${back.x})`);
     assert.ok(Math.abs(later.x - back.x) <= 3,
               `the player stands after the tab is back, Right still down (${back.x} -> ${later.x})`);
-    await other.close();
     await page.close();
   });
 
@@ -552,7 +589,7 @@ describe('the page', () => {
 
   test('on a phone held upright: touch controls run, jump, and R starts a new round', async () => {
     const page = await openPhone({ width: 390, height: 844 });
-    const start = await playerInPageShown(page);
+    await playerInPageShown(page);
     const c = await box(page, '#canvas');
     const run = await box(page, '#run');
     assert.ok(c.x >= 0 && c.x + c.width <= 390.5 && c.width > 380, `the canvas fits across: ${JSON.stringify(c)}`);
@@ -563,28 +600,28 @@ describe('the page', () => {
     assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= window.innerWidth),
               'nothing sticks out sideways');
 
-    await touchButton(page, 39, 500);  // right
-    const ran = await playerInPage(page);
-    assert.ok(ran && ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran?.x})`);
-    await sleep(400);
-    const before = await playerInPage(page);
-    await touchButton(page, 38, 150);
-    let highest = before.y;
-    const seen = [];
-    for (const end = Date.now() + 1200; Date.now() < end;) {
-      const now = await playerInPage(page);
-      seen.push(now ? Math.round(now.y) : null);
-      if (now) highest = Math.min(highest, now.y);
-      await sleep(20);
-    }
+    const { start, ran, before, highest, seen } = await inOneRound(page, async (start) => {
+      await touchButton(page, 39, 500);  // right
+      const ran = await playerInPage(page);
+      await sleep(400);
+      const before = await playerInPage(page);
+      await touchButton(page, 38, 150);
+      let highest = before?.y;
+      const seen = [];
+      for (const end = Date.now() + 1200; Date.now() < end;) {
+        const now = await playerInPage(page);
+        seen.push(now ? Math.round(now.y) : null);
+        if (now) highest = Math.min(highest, now.y);
+        await sleep(20);
+      }
+      return ran && before ? { start, ran, before, highest, seen } : null;
+    }, () => touchR(page));
+    assert.ok(ran.x > start.x + 20, `the player ran right (${start.x} -> ${ran.x})`);
     assert.ok(highest < before.y - 10, `the player jumped (${before.y} -> ${highest}; ${seen})`);
 
     // The round is lost as the view climbs away; R shows, and starts the next.
-    const end = Date.now() + 30000;
-    while (Date.now() < end && !onGameOverScreen(await canvasInPage(page))) await sleep(200);
-    assert.ok(onGameOverScreen(await canvasInPage(page)), 'the round was lost');
-    await page.waitForFunction(() => !document.getElementById('over').hidden, { timeout: 5000 });
-    await touchButton(page, 82, 100);
+    await roundLost(page);
+    await touchR(page);
     const again = await playerInPageShown(page, 5000);
     assert.ok(Math.abs(again.x - 310) < 15, `a new round starts with the player at its start (${again.x})`);
     await page.waitForFunction(() => document.getElementById('over').hidden, { timeout: 5000 });
@@ -593,16 +630,19 @@ describe('the page', () => {
 
   test('on a phone held sideways: the canvas fits the height, the controls run', async () => {
     const page = await openPhone({ width: 844, height: 390 });
-    const start = await playerInPageShown(page);
+    await playerInPageShown(page);
     const c = await box(page, '#canvas');
     const status = await box(page, '#status');
     assert.ok(c.y + c.height <= 390 && c.height > 300, `the canvas fits the height: ${JSON.stringify(c)}`);
     assert.ok(Math.abs(c.width * 3 - c.height * 4) <= 4, `4:3 (${c.width}x${c.height})`);
     assert.ok(status && status.y + status.height <= 390, 'the status line shows');
     assert.ok(await box(page, '#run') && await box(page, '#jump'), 'the controls show');
-    await touchButton(page, 37, 500);  // left
-    const ran = await playerInPage(page);
-    assert.ok(ran && ran.x < start.x - 20, `the player ran left (${start.x} -> ${ran?.x})`);
+    const { start, ran } = await inOneRound(page, async (start) => {
+      await touchButton(page, 37, 500);  // left
+      const ran = await playerInPage(page);
+      return ran ? { start, ran } : null;
+    }, () => touchR(page));
+    assert.ok(ran.x < start.x - 20, `the player ran left (${start.x} -> ${ran.x})`);
     await page.close();
   });
 
