@@ -179,29 +179,39 @@ async function canvasPicture(page, clip = undefined) {
 
 // The frame the canvas holds now, read inside the page: faster than a
 // screenshot, which waits for the browser's compositor (on a slow machine for
-// longer than a jump lasts, or than a tab takes to come back).
+// longer than a jump lasts, or than a tab takes to come back). An expression
+// for the page: the picture as { width, height, data }.
+const canvasInPageExpression = `(() => {
+  const copy = document.createElement('canvas');
+  copy.width = 800;
+  copy.height = 600;
+  const context = copy.getContext('2d');
+  context.drawImage(document.getElementById('canvas'), 0, 0);
+  return { width: 800, height: 600, data: context.getImageData(0, 0, 800, 600).data };
+})()`;
+
 async function canvasInPage(page) {
-  const base64 = await page.evaluate(() => {
-    const copy = document.createElement('canvas');
-    copy.width = 800;
-    copy.height = 600;
-    const context = copy.getContext('2d');
-    context.drawImage(document.getElementById('canvas'), 0, 0);
-    const bytes = context.getImageData(0, 0, 800, 600).data;
+  const base64 = await page.evaluate(`(() => {
+    const bytes = ${canvasInPageExpression}.data;
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     }
     return btoa(text);
-  });
+  })()`);
   return { width: 800, height: 600, data: Buffer.from(base64, 'base64') };
 }
 
 // The player on the canvas as the page holds it now: null when the game-over
-// screen shows.
+// screen shows. Found inside the page with the functions above: a busy
+// machine takes most of a second to hand a whole picture over, the time a
+// jump lasts.
 async function playerInPage(page) {
-  const picture = await canvasInPage(page);
-  return onGameOverScreen(picture) ? null : findPlayer(picture);
+  return page.evaluate(`(() => {
+    ${[pixel, findPlayer, onGameOverScreen].join('\n')}
+    const picture = ${canvasInPageExpression};
+    return onGameOverScreen(picture) ? null : findPlayer(picture);
+  })()`);
 }
 
 // Waits until the player shows on the canvas; returns where.
