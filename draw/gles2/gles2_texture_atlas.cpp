@@ -27,7 +27,6 @@ public:
 
   unsigned Texture() const { return texture_; }
   int Size() const { return size_; }
-  int Seq() const { return seq_; }
 
   // The top-left corner of a free w x h cell, or false when the page is full.
   bool Take(int w, int h, int* x, int* y) {

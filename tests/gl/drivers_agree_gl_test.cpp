@@ -17,6 +17,7 @@
 #include "draw/flat2d.h"
 #include "draw/font.h"
 #include "gl/gl_fixture.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
@@ -253,9 +254,7 @@ void BadInput() {
 // Text in a font from a file, turned and scaled, and glyph images drawn
 // through regions inside them and reaching beyond their edges.
 void FileFontText() {
-  const char* given = std::getenv("CLIMBER_TEST_FONT");
-  auto font =
-      LoadImageFont(given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 28, 0);
+  auto font = LoadImageFont(file_corpus::DejaVuSans(), 28, 0);
   if (!font) return;
   DrawPixmap(Gradient(800, 600), 0, 0);
   SetBlend(BlendAlpha);

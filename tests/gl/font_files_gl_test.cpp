@@ -6,23 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "draw/font.h"
 #include "gl/gl_fixture.h"
 #include "io/io_error.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
 
+using file_corpus::DejaVuSans;
 using testing::GLDisplay;
 using testing::Rgb;
-
-std::string DejaVuSans() {
-  const char* given = std::getenv("CLIMBER_TEST_FONT");
-  return given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 class FontFilesGL : public GLDisplay {
 protected:

@@ -6,17 +6,18 @@
 // same pixels is drivers_agree_gl_test's part.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "draw/font.h"
 #include "draw/gles2/gles2_texture_atlas.h"
 #include "gl/gl_fixture.h"
 #include "io/io_error.h"
+#include "unit/file_corpus.h"
 
 namespace engine {
 namespace {
 
+using file_corpus::DejaVuSans;
 using testing::Rgb;
 
 class ES2Batching : public ::testing::Test {
@@ -42,11 +43,6 @@ protected:
     draw();
     FlushDrawing();
     return ES2DrawCalls() - before;
-  }
-
-  static std::string DejaVuSans() {
-    const char* given = std::getenv("CLIMBER_TEST_FONT");
-    return given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   }
 };
 

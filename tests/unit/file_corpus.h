@@ -22,6 +22,14 @@ inline Bytes ReadBytes(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// The font file the font tests read: DejaVu Sans (Debian's fonts-dejavu-core),
+// or the file CLIMBER_TEST_FONT names where the Debian path is not the
+// program's (under Wine).
+inline std::string DejaVuSans() {
+  const char* given = std::getenv("CLIMBER_TEST_FONT");
+  return given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

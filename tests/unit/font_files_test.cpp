@@ -5,7 +5,6 @@
 // reason. The glyph digest is the same in the Linux and Windows builds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,14 +21,8 @@ namespace engine {
 namespace {
 
 using file_corpus::Bytes;
+using file_corpus::DejaVuSans;
 using file_corpus::ReadBytes;
-
-// CLIMBER_TEST_FONT names it where the Debian path is not the program's
-// (under Wine).
-std::string DejaVuSans() {
-  const char* given = std::getenv("CLIMBER_TEST_FONT");
-  return given ? given : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 StreamRef StreamOf(const Bytes& bytes) {
   return CreateMemoryStream(bytes.data(), static_cast<int64_t>(bytes.size()));
