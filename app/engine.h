@@ -42,6 +42,7 @@
 #include "display/polled_input.h"
 #include "display/system.h"
 #include "display/timer.h"
+#include "display/window_messages.h"
 #include "draw/draw_layer.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"

@@ -116,12 +116,13 @@ set(ENGINE_PUBLIC_HEADERS
   io/bank.h io/file_stream.h io/files.h io/io_error.h io/stream.h
   display/app_values.h display/clock.h display/events.h display/full_screen_view.h
   display/gamepads.h display/graphics.h display/hooks.h
-  display/polled_input.h display/system.h display/timer.h
+  display/polled_input.h display/system.h display/timer.h display/window_messages.h
   draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/pixmap_loader.h
   draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
   font_files/font_file_loader.h
   audio/channel.h audio/sound.h audio/sound_output.h sound_files/sound_file_loader.h
-  host/host.h host/virtual/virtual_host.h)
+  host/host.h host/virtual/virtual_host.h host/virtual/virtual_script.h
+  host/virtual/virtual_windows.h)
 if(TARGET climber_testing)
   list(APPEND ENGINE_PUBLIC_HEADERS testing/scripted_run.h)
 endif()

@@ -1,6 +1,6 @@
 // The OpenGL graphics driver: display windows with their OpenGL contexts, kept
 // as GLContext records in a list (newest first), the record made current for
-// drawing, buffer swaps, and the message handling of the display windows.
+// drawing, and buffer swaps. Their messages: display/window_messages.
 #include "display/gl_graphics.h"
 
 #include <memory>
@@ -9,8 +9,7 @@
 #include "base/error.h"
 #include "base/math.h"
 #include "display/app_values.h"
-#include "display/full_screen_view.h"
-#include "display/system.h"
+#include "display/window_messages.h"
 
 namespace engine {
 namespace {
@@ -63,37 +62,6 @@ void MakeContextCurrent(GLContext* record) {
   if (record == m.current) return;
   host::TheHost().MakeCurrent(record ? record->window : nullptr);
   m.current = record;
-}
-
-bool IsPadMessage(const host::Message& message) {
-  switch (message.kind) {
-    case host::MessageKind::PadConnect:
-    case host::MessageKind::PadDisconnect:
-    case host::MessageKind::PadButtonDown:
-    case host::MessageKind::PadButtonUp:
-    case host::MessageKind::PadAxis: return true;
-    default: return false;
-  }
-}
-
-// The display window's message handling: every message of a window that has a
-// record becomes an event; a full screen that lost its display mode for good
-// is an error for whoever is pumping. Close requests, paint and the rest need
-// nothing more here: the host never destroys a window on its own.
-void DisplayWindowMessage(const host::Message& message) {
-  // Pads belong to no window; the rest is for the windows of our displays.
-  if (!IsPadMessage(message) && !FindContextOfWindow(message.window)) return;
-  if (TakeFullScreenKey(message)) return;
-  if (message.kind == host::MessageKind::GraphicsRestored) {
-    GLContext* record = FindContextOfWindow(message.window);
-    record->generation = WrapAdd(record->generation, 1);
-    RestoreLostGraphics();
-    return;
-  }
-  TranslateWindowMessage(message, nullptr);
-  if (message.kind == host::MessageKind::DisplayModeLost) {
-    throw RuntimeError("GLGraphicsDriver failed to set display mode");
-  }
 }
 
 GLContext* CreateContext(TGLGraphicsDriver* driver, int width, int height, int depth, int hertz,
@@ -246,6 +214,14 @@ host::Window* GLContextWindow(int context) {
 int GLContextGeneration(int context) {
   const GLContext* r = FindContext(context);
   return r ? r->generation : 0;
+}
+
+bool IsDisplayWindow(const host::Window* window) { return FindContextOfWindow(window) != nullptr; }
+
+void CountContextRestored(const host::Window* window) {
+  if (GLContext* record = FindContextOfWindow(window)) {
+    record->generation = WrapAdd(record->generation, 1);
+  }
 }
 
 bool OpenedFullScreen(const host::Window* window) {

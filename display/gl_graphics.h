@@ -63,6 +63,11 @@ host::Window* GLContextWindow(int context);
 // lost, and for no such record): objects made in it under an older count are
 // gone.
 int GLContextGeneration(int context);
+// Whether the window is one of a display's (a record's).
+bool IsDisplayWindow(const host::Window* window);
+// Counts a loss and return of the context of this display window
+// (GLContextGeneration); nothing for another window.
+void CountContextRestored(const host::Window* window);
 // The host window of the current display, null when there is none.
 host::Window* CurrentGLWindow();
 // Whether the display of this window was opened full screen (depth above 0).

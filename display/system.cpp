@@ -1,14 +1,13 @@
-// The system driver over the host: the guarded message pump, posted calls,
-// the modifier-key state and the translation of window messages to events.
+// The system driver over the host: the guarded message pump, posted calls and
+// the desktop's services.
 #include "display/system.h"
 
 #include <memory>
 
 #include "base/exit_handlers.h"
 #include "display/app_values.h"
-#include "display/events.h"
 #include "display/graphics.h"
-#include "host/pc_keyboard.h"
+#include "display/window_messages.h"
 
 namespace engine {
 namespace {
@@ -17,8 +16,6 @@ struct SystemState {
   bool initialised = false;
   std::unique_ptr<THostSystemDriver> driver;
   bool pumping = false;
-  int modifiers = 0;
-  host::Window* pointerWindow = nullptr;  // the window the pointer was last seen in
 };
 
 SystemState& System() {
@@ -35,10 +32,6 @@ public:
   PumpMark(const PumpMark&) = delete;
   PumpMark& operator=(const PumpMark&) = delete;
 };
-
-void EmitEvent(int id, const ObjectRef& source, int data, int x, int y) {
-  TEvent::Create(id, source, data, System().modifiers, x, y, nullptr)->Emit();
-}
 
 }  // namespace
 
@@ -154,101 +147,7 @@ void WaitSystem() {
 
 bool SystemPumpRunning() { return System().pumping; }
 
-int ModifierState() { return System().modifiers; }
-
-void UpdateModifierState(const host::Message& message) {
-  switch (message.kind) {
-    case host::MessageKind::KeyDown:
-    case host::MessageKind::KeyUp:
-    case host::MessageKind::SysKeyDown:
-    case host::MessageKind::SysKeyUp:
-      if (host::ModifierBitOfKey(message.key) != 0) System().modifiers = message.modifiers & 15;
-      break;
-    default: break;
-  }
-}
-
 void PostCall(std::function<void()> call) { host::TheHost().PostCall(std::move(call)); }
-
-void TranslateWindowMessage(const host::Message& message, const ObjectRef& source) {
-  using host::MessageKind;
-  UpdateModifierState(message);
-  const bool keyInRange = message.key >= 1 && message.key <= 255;
-  switch (message.kind) {
-    case MessageKind::Deactivate:
-      // Focus moving to another window of ours is not a suspension.
-      if (!message.otherIsOurs) EmitEvent(EventAppSuspend, source, 0, 0, 0);
-      break;
-    case MessageKind::Activate:
-      if (!message.minimized && !message.otherIsOurs) EmitEvent(EventAppResume, source, 0, 0, 0);
-      break;
-    case MessageKind::Close: EmitEvent(EventAppTerminate, source, 0, 0, 0); break;
-    case MessageKind::KeyDown:
-    case MessageKind::SysKeyDown:
-      if (keyInRange) {
-        EmitEvent(message.repeat ? EventKeyRepeat : EventKeyDown, source,
-                  host::SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
-      }
-      break;
-    case MessageKind::KeyUp:
-    case MessageKind::SysKeyUp:
-      if (keyInRange) {
-        EmitEvent(EventKeyUp, source,
-                  host::SidedKeyCode(message.key, message.scan, message.extended), 0, 0);
-      }
-      break;
-    case MessageKind::Char: EmitEvent(EventKeyChar, source, message.character, 0, 0); break;
-    case MessageKind::MouseDown:
-      EmitEvent(EventMouseDown, source, message.button, message.x, message.y);
-      break;
-    case MessageKind::MouseUp:
-      EmitEvent(EventMouseUp, source, message.button, message.x, message.y);
-      break;
-    case MessageKind::MouseMove: {
-      SystemState& system = System();
-      if (message.window != system.pointerWindow) {
-        if (system.pointerWindow) EmitEvent(EventMouseLeave, source, 0, message.x, message.y);
-        system.pointerWindow = message.window;
-        if (message.window) EmitEvent(EventMouseEnter, source, 0, message.x, message.y);
-      }
-      EmitEvent(EventMouseMove, source, 0, message.x, message.y);
-      break;
-    }
-    case MessageKind::MouseWheel:
-      EmitEvent(EventMouseWheel, source, message.wheel / 120, message.x, message.y);
-      break;
-    case MessageKind::MouseLeave: {
-      // The pointer left the client area: the next move into a window enters
-      // it again.
-      SystemState& system = System();
-      if (message.window && message.window == system.pointerWindow) {
-        system.pointerWindow = nullptr;
-        EmitEvent(EventMouseLeave, source, 0, message.x, message.y);
-      }
-      break;
-    }
-    case MessageKind::DisplayModeLost:
-    case MessageKind::GraphicsRestored: break;
-    case MessageKind::PadConnect: EmitEvent(EventPadConnect, source, 0, message.pad, 0); break;
-    case MessageKind::PadDisconnect:
-      EmitEvent(EventPadDisconnect, source, 0, message.pad, 0);
-      break;
-    case MessageKind::PadButtonDown:
-      EmitEvent(EventPadButtonDown, source, message.button, message.pad, 1);
-      break;
-    case MessageKind::PadButtonUp:
-      EmitEvent(EventPadButtonUp, source, message.button, message.pad, 0);
-      break;
-    case MessageKind::PadAxis:
-      EmitEvent(EventPadAxis, source, message.button, message.pad, message.value);
-      break;
-  }
-}
-
-void ForgetClosedWindow(const host::Window* window) {
-  SystemState& system = System();
-  if (system.pointerWindow == window) system.pointerWindow = nullptr;
-}
 
 void InitSystemModule() {
   SystemState& system = System();
@@ -264,8 +163,7 @@ void ResetSystemForTests() {
   system.initialised = false;
   system.driver.reset();
   system.pumping = false;
-  system.modifiers = 0;
-  system.pointerWindow = nullptr;
+  ResetWindowMessagesForTests();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
-// The system driver: the main thread's message pump, posted calls, the
-// translation of window messages into events, and what the desktop offers a
-// program: the pointer's visibility, message boxes, file and folder choosers,
-// and opening an address.
+// The system driver: the main thread's message pump, posted calls, and what
+// the desktop offers a program: the pointer's visibility, message boxes, file
+// and folder choosers, and opening an address. What the pump hands the
+// display windows becomes events in display/window_messages.h.
 #pragma once
 
 #include <string>
@@ -78,25 +78,8 @@ void WaitSystem();
 // instead of spinning for ever.
 bool SystemPumpRunning();
 
-// Modifier keys held (1 shift, 2 control, 4 alt, 8 system key), updated by the
-// pump when a modifier key message passes.
-int ModifierState();
-// Takes the modifier bits `message` carries when it is a key message for a
-// modifier key (16, 17, 18, 91 or 92). TranslateWindowMessage calls it first.
-void UpdateModifierState(const host::Message& message);
-
 // Runs `call` on the main thread during a later pump. Any thread may call it.
 void PostCall(std::function<void()> call);
-
-// Turns one host message into an event and emits it (source is null for
-// window events). Messages that mean nothing to the program are dropped.
-// Mouse moves also emit MouseEnter / MouseLeave when the window under the
-// pointer changes (Leave for the old window, then Enter for the new one, both
-// before the MouseMove).
-void TranslateWindowMessage(const host::Message& message, const ObjectRef& source);
-// Forgets a window that has been closed, so that the pointer tracking does
-// not take a window made later at the same address for it.
-void ForgetClosedWindow(const host::Window* window);
 
 // System driver start-up (once): makes the driver, raises the timer
 // resolution and registers its restoring as an exit handler.

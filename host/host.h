@@ -88,9 +88,14 @@ constexpr int kPadAxes = 6;
 struct Message {
   MessageKind kind = MessageKind::KeyDown;
   Window* window = nullptr;
+  // Key messages carry the key as a PC keyboard sends it and what the
+  // program sees of it; KeyMessage (host/pc_keyboard.h) fills all five.
   int key = 0;               // virtual-key code 1..255; shift/control/alt come as 16/17/18
   int scan = 0;              // scan code (0..127) of the key, as a PC keyboard sends it
   bool extended = false;     // the key is an extended key (right control, right alt, ...)
+  int code = 0;              // the key code events carry: 160..165 for either side of
+                             // shift, control and alt, else the virtual key
+  int modifier = 0;          // the key's own ModifierBits bit, 0 for a key that is none
   bool repeat = false;       // KeyDown/SysKeyDown: the key was already down
   int modifiers = 0;         // key messages: ModifierBits held once this key has moved
   int character = 0;         // Char: a UTF-16 code unit

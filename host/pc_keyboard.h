@@ -48,6 +48,25 @@ inline int ModifierBitOfKey(int key) {
   }
 }
 
+// Puts `key` into a key message: the key as the keyboard sent it, the code
+// the program sees (SidedKeyCode) and the key's modifier bit.
+inline void SetKey(Message& m, const PcKey& key) {
+  m.key = key.key;
+  m.scan = key.scan;
+  m.extended = key.extended;
+  m.code = SidedKeyCode(key);
+  m.modifier = ModifierBitOfKey(key.key);
+}
+// A key message of this kind for `key`; the rest is the host's to fill
+// (repeat, the modifiers held).
+inline Message KeyMessage(MessageKind kind, Window* window, const PcKey& key) {
+  Message m;
+  m.kind = kind;
+  m.window = window;
+  SetKey(m, key);
+  return m;
+}
+
 // The key that the real keyboard sends for a virtual-key code: 160..165 give
 // the sided shift, control and alt keys, 16/17/18 the left ones; other codes
 // as the platform's keyboard maps them (scan 0 for codes no key sends).

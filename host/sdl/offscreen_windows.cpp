@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "host/sdl/gl_windows.h"
-#include "host/virtual/virtual_host.h"
+#include "host/virtual/virtual_windows.h"
 
 namespace engine::host {
 namespace {

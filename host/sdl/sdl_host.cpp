@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
+#include "host/periodic_timers.h"
 #include "host/posix/desktop_tools.h"
 #include "host/process.h"
 #include "host/sdl/gl_windows.h"
@@ -60,29 +61,25 @@ std::int64_t MonotonicNanos() {
 }
 
 // What SDL's timer thread knows of one periodic timer. Only that thread
-// touches `ticks` once the timer runs.
-struct TimerSchedule {
+// touches the schedule once the timer runs.
+struct ThreadTimer {
   int id = 0;
-  std::int64_t startNanos = 0;
-  std::int64_t periodNanos = 0;
-  std::int64_t ticks = 0;
+  PeriodicSchedule schedule;  // in nanoseconds of the monotonic clock
 };
 
 // Runs on SDL's timer thread: it only queues the tick, which the main thread
 // hands to the timer's owner when it pumps. Nothing here can throw.
 //
-// The returned interval aims at the next point of the fixed schedule
-// start + period * k, so the timer keeps its rate (62.5 Hz for 16 ms) instead
-// of drifting by the thread's wake-up delay every period.
+// The returned interval aims at the schedule's next tick, so the timer keeps
+// its rate instead of drifting by the thread's wake-up delay every period.
 Uint32 OnTimer(Uint32 /*interval*/, void* param) {
-  auto* schedule = static_cast<TimerSchedule*>(param);
+  auto* timer = static_cast<ThreadTimer*>(param);
   SDL_Event event{};
   event.type = Types().tick;
-  event.user.code = schedule->id;
+  event.user.code = timer->id;
   SDL_PushEvent(&event);
-  schedule->ticks++;
-  const std::int64_t due = schedule->startNanos + schedule->periodNanos * (schedule->ticks + 1);
-  const std::int64_t wait = (due - MonotonicNanos() + 500000) / 1000000;  // nearest ms
+  timer->schedule.Take();
+  const std::int64_t wait = (timer->schedule.NextDue() - MonotonicNanos() + 500000) / 1000000;
   return Uint32(std::max<std::int64_t>(wait, 1));  // late: the next tick follows at once
 }
 
@@ -243,15 +240,12 @@ public:
 
   int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override {
     if (periodMs < 1) return 0;
-    auto schedule = std::make_unique<TimerSchedule>();
-    schedule->id = nextTimerId_;
-    schedule->periodNanos = std::int64_t(periodMs) * 1000000;
-    schedule->startNanos = MonotonicNanos();
-    const SDL_TimerID sdlId = SDL_AddTimer(Uint32(periodMs), OnTimer, schedule.get());
+    const int id = timerIds_.Take([this](int candidate) { return timers_.count(candidate) != 0; });
+    auto thread = std::make_unique<ThreadTimer>(
+        ThreadTimer{id, PeriodicSchedule(MonotonicNanos(), std::int64_t(periodMs) * 1000000)});
+    const SDL_TimerID sdlId = SDL_AddTimer(Uint32(periodMs), OnTimer, thread.get());
     if (sdlId == 0) return 0;
-    const int id = nextTimerId_;
-    nextTimerId_ = nextTimerId_ == 0x7FFFFFFF ? 1 : nextTimerId_ + 1;
-    timers_[id] = Timer{sdlId, std::move(tick), std::move(schedule)};
+    timers_[id] = Timer{sdlId, std::move(tick), std::move(thread)};
     return id;
   }
 
@@ -261,7 +255,7 @@ public:
     SDL_RemoveTimer(it->second.sdlId);
     // The timer thread may be inside the callback right now: its schedule
     // stays allocated until the host goes.
-    stoppedSchedules_.push_back(std::move(it->second.schedule));
+    stoppedThreadTimers_.push_back(std::move(it->second.thread));
     timers_.erase(it);  // ticks still queued find no timer and are dropped
   }
 
@@ -269,7 +263,7 @@ private:
   struct Timer {
     SDL_TimerID sdlId = 0;
     std::function<void(int)> tick;
-    std::unique_ptr<TimerSchedule> schedule;
+    std::unique_ptr<ThreadTimer> thread;
   };
 
   void Send(Message message) {
@@ -351,12 +345,7 @@ private:
     const bool down = e.type == SDL_KEYDOWN;
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0, control = (e.keysym.mod & KMOD_CTRL) != 0;
     const bool system = IsSystemKey(key.key, alt, control);
-    Message m;
-    m.kind = KeyMessageKind(down, system);
-    m.window = window;
-    m.key = key.key;
-    m.scan = key.scan;
-    m.extended = key.extended;
+    Message m = KeyMessage(KeyMessageKind(down, system), window, key);
     m.repeat = down && e.repeat != 0;
     // As this key left them, so that a modifier pressed and released within
     // one pump is seen as it was.
@@ -481,8 +470,8 @@ private:
   GlWindows windows_;
   MessageHandler handler_;
   std::map<int, Timer> timers_;
-  std::vector<std::unique_ptr<TimerSchedule>> stoppedSchedules_;
-  int nextTimerId_ = 1;
+  std::vector<std::unique_ptr<ThreadTimer>> stoppedThreadTimers_;
+  TimerIds timerIds_;
   Uint32 lastFocusLost_ = 0;
   XKeys xKeys_;               // under X: which keys are physically down
   SdlPads pads_;              // started with the first window

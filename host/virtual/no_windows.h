@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "host/virtual/virtual_host.h"
+#include "host/virtual/virtual_windows.h"
 
 namespace engine::host {
 

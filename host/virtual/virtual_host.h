@@ -1,6 +1,6 @@
-// The virtual host: the same OpenGL windows as the SDL host (through SDL's
-// offscreen driver unless SDL_VIDEODRIVER names another), but virtual time and
-// scripted input, so that a run is the same to the bit every time.
+// The virtual host: the platform's OpenGL windows (virtual_windows.h), but
+// virtual time and scripted input (virtual_script.h), so that a run is the
+// same to the bit every time.
 //
 // Time. The virtual clock starts at the given value and moves only when the
 // program waits: DelayMillis(ms) adds ms (ms < 0: nothing); WaitAndPump pumps
@@ -19,48 +19,10 @@
 // ticks, and ticks before calls posted at that time. Posted calls run at the
 // next pump, in the order they were posted. Every scripted event goes to the
 // most recently opened window that is still open (dropped when there is
-// none).
-//
-// Script format (text, one event a line; '#' starts a comment; blank lines
-// are fine):
-//   <ms> down <key>          a key goes down (down again: an auto-repeat)
-//   <ms> up <key>            a key goes up
-//   <ms> press <key>         down, then up, at that time
-//   <ms> move <x> <y>        the pointer moves to (x, y) in the window
-//   <ms> mousedown <button>  a mouse button goes down where the pointer is
-//   <ms> mouseup <button>    a mouse button goes up
-//   <ms> click <button>      down, then up, at that time
-//   <ms> wheel <notches>     the wheel turns (positive: away from the user)
-//   <ms> close               the user asks to close the window
-//   <ms> suspend             the window loses the focus to another program
-//   <ms> resume              the window gets the focus back
-//   <ms> restore             the window's OpenGL context comes back from a
-//                            loss (as a browser's does): the program makes
-//                            its textures and the drivers their objects anew
-//   <ms> answer <text>       the answer to the next message box or chooser
-//                            the program shows from <ms> on
-//   <ms> pad <n> connect     pad n (0..3) is plugged in
-//   <ms> pad <n> disconnect  ... or pulled out
-//   <ms> pad <n> down <button>, up <button>, press <button>
-//                            a button of pad n, as a key's
-//   <ms> pad <n> axis <axis> <position>
-//                            a stick or trigger of pad n moves to <position>
-//                            (-1..1, a decimal; triggers 0..1)
-// <ms> is the virtual clock value at which the event happens (the same scale
-// as the start clock; an int, never less than the line before). <key> is a
-// key code 1..255 or a key's name as KeyName gives it, in any case ("Right",
-// "escape", "R", "LeftShift"; base/key_codes.h); LeftShift..RightAlt
-// (160..165) arrive as the real keyboard sends them (16/17/18 with the scan
-// code and extended flag that tell the side), 16/17/18 as the left ones.
-// <button> is 1, 2, 3 or left, right, middle; a pad's button is its name
-// (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder,
-// rightshoulder, up, down, left, right, in any case) or number 0..14, an
-// axis leftx, lefty, rightx, righty, lefttrigger, righttrigger or 0..5. Pad
-// events need no window: they come to the program once it has opened its
-// first display. The pointer starts at (0, 0);
-// the program's MoveMouse moves it too (with a move message at the next
-// pump, as a real window system sends one). A line that breaks these rules
-// makes the whole script refused before anything runs.
+// none). Pad events need no window: they come to the program once it has
+// opened its first display. The pointer starts at (0, 0); the program's
+// MoveMouse moves it too (with a move message at the next pump, as a real
+// window system sends one).
 //
 // Sound. The output runs at kAudioRate, pulled in virtual time: whenever the
 // clock moves, the frames up to the new time are pulled at once, on the main
@@ -86,51 +48,10 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/virtual/virtual_script.h"
+#include "host/virtual/virtual_windows.h"
 
 namespace engine::host {
-
-struct VirtualEvent {
-  enum class Kind {
-    Down,
-    Up,
-    MouseMove,
-    MouseDown,
-    MouseUp,
-    MouseWheel,
-    Close,
-    Suspend,
-    Resume,
-    Restore,
-    Answer,
-    PadConnect,
-    PadDisconnect,
-    PadDown,
-    PadUp,
-    PadAxis,
-  };
-  int time = 0;  // virtual clock value
-  Kind kind = Kind::Down;
-  int code = 0;      // Down/Up: key code 1..255; MouseDown/Up: button 1..3; MouseWheel: notches;
-                     // PadDown/PadUp: a pad's button; PadAxis: its axis
-  int pad = 0;       // Pad...: the pad 0..3
-  int value = 0;     // PadAxis: -32768..32767
-  int x = 0, y = 0;  // MouseMove: where the pointer goes
-  std::string text;  // Answer: the answer
-  int line = 0;      // where it came from in the script text
-};
-
-// Events in delivery order (a press or a click is a down and an up at the
-// same time).
-using VirtualScript = std::vector<VirtualEvent>;
-
-// Parses a script. Throws RuntimeError("line N: <reason>") at the first
-// malformed line (N counted from 1).
-VirtualScript ParseVirtualScript(const std::string& text);
-
-// Reads and parses a script file. Throws RuntimeError("<path>: <reason>")
-// when the file cannot be read, "<path>: line N: <reason>" when it is
-// malformed.
-VirtualScript LoadVirtualScript(const std::string& path);
 
 // A message box, chooser or address the program asked the desktop for.
 struct VirtualRequest {
@@ -139,37 +60,6 @@ struct VirtualRequest {
   std::string text;    // the box's text, the chooser's title or the address
   std::string answer;  // "yes", "no", "cancel", "ok", a path, "" (none)
 };
-
-// The windows a virtual host opens, with their OpenGL contexts. Each
-// platform gives its own (MakeVirtualWindows): SDL's offscreen driver
-// (host/sdl), hidden Win32 windows (host/win32), or no windows at all in the
-// web build (host/web).
-class VirtualWindows {
-public:
-  virtual ~VirtualWindows() = default;
-  virtual bool OffersGLApi(GLApi api) = 0;
-  // Null with a reason in *error when the window cannot be made.
-  virtual Window* Open(const WindowRequest& request, std::string* error) = 0;
-  virtual void Close(Window* window) = 0;
-  virtual void ClientSize(Window* window, int* width, int* height) = 0;
-  virtual void MakeCurrent(Window* window) = 0;
-  virtual void SetSwapInterval(int interval) = 0;
-  // Returns once the frame is drawn: virtual time never waits for one.
-  virtual void SwapBuffers(Window* window) = 0;
-  virtual std::vector<DisplayMode> DisplayModes() = 0;
-  // As Host's; by default there is no full-screen view.
-  virtual bool SetFullScreenView(Window* /*window*/, bool /*on*/) { return false; }
-  virtual bool FullScreenView(Window* /*window*/) { return false; }
-  // The most recently opened window still open (null: none), and how many are.
-  virtual Window* Newest() const = 0;
-  virtual int Count() const = 0;
-  // Throws away what the window system itself queued (focus, exposure, ...):
-  // a virtual host's input comes from its script only.
-  virtual void DropWindowSystemEvents() = 0;
-};
-
-// The platform's windows for a virtual host.
-std::unique_ptr<VirtualWindows> MakeVirtualWindows();
 
 class VirtualHost final : public Host {
 public:

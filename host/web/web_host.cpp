@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <emscripten/html5.h>
-#include <map>
 #include <utility>
 
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
+#include "host/periodic_timers.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pads.h"
@@ -142,12 +142,7 @@ public:
     if (code < 1 || code > 255) return;
     PcKey key = PcKeyOfBrowserKey(code, "");
     if (key.key == 0) key = PcKey{code, 0, false};
-    Message m;
-    m.kind = KeyMessageKind(down, false);
-    m.window = window_;
-    m.key = key.key;
-    m.scan = key.scan;
-    m.extended = key.extended;
+    Message m = KeyMessage(KeyMessageKind(down, false), window_, key);
     Post(m);
   }
 
@@ -312,25 +307,20 @@ public:
   void RestoreTimerResolution() override {}
 
   int StartPeriodicTimer(int periodMs, std::function<void(int id)> tick) override {
-    if (periodMs < 1) return 0;
-    const int id = nextTimerId_;
-    nextTimerId_ = nextTimerId_ == 0x7FFFFFFF ? 1 : nextTimerId_ + 1;
-    timers_[id] = Timer{emscripten_get_now(), static_cast<double>(periodMs), 0, std::move(tick)};
-    return id;
+    return timers_.Start(NowMicros(), std::int64_t(periodMs) * 1000, std::move(tick));
   }
 
-  void StopPeriodicTimer(int id) override { timers_.erase(id); }
+  void StopPeriodicTimer(int id) override { timers_.Stop(id); }
 
 private:
   struct Item {
     Message message;
     std::function<void()> call;  // a posted call or a tick, when set
   };
-  struct Timer {
-    double start = 0, period = 0;
-    long long ticked = 0;  // ticks posted so far
-    std::function<void(int id)> tick;
-  };
+  // The page's clock in whole microseconds, which the timers count in.
+  static std::int64_t NowMicros() {
+    return static_cast<std::int64_t>(std::floor(emscripten_get_now() * 1000));
+  }
 
   // Lets the browser run for `ms` milliseconds (0: a turn of its event loop):
   // it shows the frame drawn so far and delivers events.
@@ -348,25 +338,18 @@ private:
   }
 
   void PostDueTicks() {
-    const double now = emscripten_get_now();
-    for (auto& [id, timer] : timers_) {
-      const auto due = static_cast<long long>(std::floor((now - timer.start) / timer.period));
-      for (; timer.ticked < due; ++timer.ticked) {
-        const int timerId = id;
-        auto tick = timer.tick;
-        PostCall([tick, timerId] { tick(timerId); });
+    const std::int64_t now = NowMicros();
+    for (PeriodicTimers::Timer& timer : timers_.All()) {
+      for (std::int64_t due = timer.schedule.DueBy(now); due > 0; --due) {
+        timer.schedule.Take();
+        PostCall([tick = timer.tick, id = timer.id] { tick(id); });
       }
     }
   }
 
   double MillisToNextTick() const {
-    const double now = emscripten_get_now();
-    double soonest = 1e9;
-    for (const auto& [id, timer] : timers_) {
-      const double next = timer.start + static_cast<double>(timer.ticked + 1) * timer.period;
-      soonest = std::min(soonest, next - now);
-    }
-    return soonest;
+    const std::int64_t next = timers_.NextDue();
+    return next == PeriodicSchedule::kNever ? 1e9 : double(next - NowMicros()) / 1000;
   }
 
   void Post(const Message& message) {
@@ -423,12 +406,8 @@ private:
     const PcKey key = PcKeyOfBrowserKey(static_cast<int>(e->keyCode), e->code);
     if (key.key == 0) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    Message m;
-    m.kind = KeyMessageKind(down, IsSystemKey(key.key, e->altKey, e->ctrlKey));
-    m.window = host.window_;
-    m.key = key.key;
-    m.scan = key.scan;
-    m.extended = key.extended;
+    Message m = KeyMessage(KeyMessageKind(down, IsSystemKey(key.key, e->altKey, e->ctrlKey)),
+                           host.window_, key);
     m.repeat = down && e->repeat;
     m.modifiers = ModifiersOf(e->shiftKey, e->ctrlKey, e->altKey, e->metaKey);
     host.Post(m);
@@ -514,8 +493,7 @@ private:
   WebPads pads_;
   WebAudio audio_;  // opened on the program's first sound
   std::deque<Item> queue_;
-  std::map<int, Timer> timers_;
-  int nextTimerId_ = 1;
+  PeriodicTimers timers_;  // in microseconds of the page's clock
   bool yieldedSinceSwap_ = false;
   bool contextLost_ = false;
   bool visible_ = true, focused_ = true, active_ = true;

@@ -16,6 +16,7 @@
 #include "display/hooks.h"
 #include "display/polled_input.h"
 #include "display/system.h"
+#include "display/window_messages.h"
 #include "host/host.h"
 
 using engine::host::Message;

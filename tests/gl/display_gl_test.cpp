@@ -20,6 +20,7 @@
 #include "display/polled_input.h"
 #include "draw/flat2d.h"
 #include "draw/gl/gl_flat2d_driver.h"
+#include "host/pc_keyboard.h"
 #include "host/virtual/virtual_host.h"
 
 namespace engine {
@@ -173,14 +174,10 @@ TEST_F(Display, TheWindowsMessagesBecomeEventsAndPolledKeys) {
   auto g = OpenGraphics(800, 600, 0, 60, 0);
   ASSERT_TRUE(g);
   ASSERT_TRUE(host_->handler);
-  host::Message key;
-  key.kind = host::MessageKind::KeyDown;
-  key.window = WindowOf(g);
-  key.key = 65;
+  host::Message key = host::KeyMessage(host::MessageKind::KeyDown, WindowOf(g), {65, 0, false});
   host_->handler(key);
-  key.window = nullptr;  // not a display window: ignored
-  key.key = 66;
-  host_->handler(key);
+  key = host::KeyMessage(host::MessageKind::KeyDown, nullptr, {66, 0, false});
+  host_->handler(key);  // not a display window: ignored
   host::Message close;
   close.kind = host::MessageKind::Close;
   close.window = WindowOf(g);
@@ -321,10 +318,7 @@ TEST_F(Display, TheFullScreenKeysToggleTheViewAndStayOutOfTheProgramsKeys) {
   auto g = OpenGraphics(800, 600, 0, 60, 0);
   ASSERT_TRUE(g);
   const auto send = [&](host::MessageKind kind, int key, int modifiers = 0, bool repeat = false) {
-    host::Message m;
-    m.kind = kind;
-    m.window = WindowOf(g);
-    m.key = key;
+    host::Message m = host::KeyMessage(kind, WindowOf(g), {key, 0, false});
     m.modifiers = modifiers;
     m.repeat = repeat;
     host_->handler(m);

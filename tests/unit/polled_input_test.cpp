@@ -9,6 +9,8 @@
 #include "display/events.h"
 #include "display/hooks.h"
 #include "display/system.h"
+#include "display/window_messages.h"
+#include "host/pc_keyboard.h"
 #include "unit/fake_host.h"
 
 namespace engine {
@@ -32,11 +34,7 @@ protected:
 
   void Send(MessageKind kind, int key = 0, int scan = 0, bool extended = false,
             bool repeat = false) {
-    Message m;
-    m.kind = kind;
-    m.key = key;
-    m.scan = scan;
-    m.extended = extended;
+    Message m = host::KeyMessage(kind, nullptr, {key, scan, extended});
     m.repeat = repeat;
     host_->Send(m);
   }

@@ -13,6 +13,7 @@
 #include "base/exit_handlers.h"
 #include "display/events.h"
 #include "display/hooks.h"
+#include "display/window_messages.h"
 #include "host/pc_keyboard.h"
 #include "unit/fake_host.h"
 
@@ -75,10 +76,7 @@ Message Msg(MessageKind kind) {
   return m;
 }
 Message Key(MessageKind kind, int key, int scan = 0, bool extended = false, bool repeat = false) {
-  Message m = Msg(kind);
-  m.key = key;
-  m.scan = scan;
-  m.extended = extended;
+  Message m = host::KeyMessage(kind, nullptr, {key, scan, extended});
   m.repeat = repeat;
   return m;
 }
