@@ -1,9 +1,13 @@
-// The memory of the decoder libraries (of pictures and sounds), counted
-// against a budget for the file being decoded (for a picture, see
-// DecoderMemoryBudget): a damaged or hostile file that makes a decoder ask
-// for more fails with a reason instead of taking the program's memory. Blocks come zeroed: a
-// damaged file can make a decoder read a table it never filled, and zeros there end the decode with
-// an error where leftover memory could send it anywhere.
+// The memory of the picture decoder libraries that take their allocator
+// from us, libpng (image_files/png_decoder.cpp) and stb_image for BMP and
+// TGA (image_files/stb_decoder.cpp), counted against a budget for the file
+// being decoded (DecoderMemoryBudget, image_files/image_limits.h): a damaged
+// or hostile file that makes a decoder ask for more fails with a reason
+// instead of taking the program's memory. (libjpeg-turbo keeps to the same
+// budget through its own memory limit; the sound decoders use none of this.)
+// Blocks come zeroed: a damaged file can make a decoder read a table it never
+// filled, and zeros there end the decode with an error where leftover memory
+// could send it anywhere.
 #pragma once
 
 #include <cstddef>

@@ -70,7 +70,8 @@ inline Message KeyMessage(MessageKind kind, Window* window, const PcKey& key) {
 // The key that the real keyboard sends for a virtual-key code: 160..165 give
 // the sided shift, control and alt keys, 16/17/18 the left ones; other codes
 // as the platform's keyboard maps them (scan 0 for codes no key sends).
-// Defined per platform (host/sdl/key_table.cpp, host/win32/pc_keys.cpp).
+// Defined per platform (host/sdl/key_table.cpp, host/win32/pc_keys.cpp,
+// host/web/web_keys.cpp); the virtual host takes its build's.
 PcKey PcKeyForCode(int code);
 
 // Whether a key goes down or up as a system key: with Alt held, and for Alt

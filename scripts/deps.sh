@@ -6,6 +6,9 @@
 #   scripts/deps.sh windows  what cross-building the Windows program needs
 #   scripts/deps.sh test   what building and running every test needs
 #   scripts/deps.sh fuzz   what fuzzing the file loaders needs (scripts/fuzz.sh)
+# While another program holds the package manager's lock (the automatic
+# updates right after boot, say), it waits, up to DEPS_LOCK_WAIT seconds
+# (300 unless told), and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
@@ -82,17 +85,77 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
+# The package manager's locks: dpkg's, which apt-get install takes, and the
+# package lists', which apt-get update takes. apt-get waits for dpkg's by
+# itself (DPkg::Lock::Timeout) but not for the lists'.
+lock_wait=${DEPS_LOCK_WAIT:-300}
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+# Whether process <pid> is this script or one it started (its apt-get and
+# the dpkg that runs under it hold the locks too).
+started_here() {  # <pid>
+  local pid=$1 key value
+  while ((pid > 1)); do
+    ((pid == $$)) && return 0
+    value=0
+    while read -r key value; do [[ $key == PPid: ]] && break; done <"/proc/$pid/status" 2>/dev/null ||
+      return 1
+    pid=$value
+  done
+  return 1
+}
+# Another program that holds one of the locks, as "process 812
+# (unattended-upgr)", if one does. They are fcntl locks, which /proc/locks
+# lists by device and inode (and which flock(1) neither takes nor sees).
+lock_holder() {
+  local file major minor inode id kind pid where
+  for file in "${package_locks[@]}"; do
+    read -r major minor inode < <(stat -c '%Hd %Ld %i' "$file" 2>/dev/null) || continue
+    printf -v id '%02x:%02x:%s' "$major" "$minor" "$inode"
+    # "1: POSIX  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", or
+    # OFDLCK for an open file description's; not FLOCK, which apt does not
+    # see, nor the lines after "->" of processes blocked on a lock.
+    while read -r _ kind _ _ pid where _; do
+      [[ ($kind == POSIX || $kind == OFDLCK) && $where == "$id" ]] || continue
+      if ((pid <= 0)); then
+        echo "another process"  # an open file description's lock, of no one process
+        return 0
+      fi
+      if ! started_here "$pid"; then
+        echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo '?'))"
+        return 0
+      fi
+    done </proc/locks
+  done
+  return 1
+}
+
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 install_missing() {
+  local deadline=$((SECONDS + lock_wait)) holder
   echo "Missing: ${missing[*]}"
+  while holder=$(lock_holder); do
+    if ((SECONDS >= deadline)); then
+      echo "${holder^} still holds the package manager's lock after $lock_wait s:"
+      echo "run this again once it is done (or give it longer: DEPS_LOCK_WAIT=<seconds>)"
+      return 1
+    fi
+    sleep 1
+  done
   "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  local left=$((deadline - SECONDS))
+  ((left > 0)) || left=0
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=$left \
+    install -y --no-install-recommends "${missing[@]}"
 }
 # apt says how many packages it installs, dependencies included, and dpkg
 # says "Get:", "Unpacking" and "Setting up" for each.
 step_progress() {
-  local total fetched unpacked set_up
+  local total fetched unpacked set_up holder
+  if holder=$(lock_holder); then
+    echo "waiting for $holder, which holds the package manager's lock"
+    return
+  fi
   total=$(sed -nE 's/.* ([0-9]+) newly installed.*/\1/p' "$1" | head -n1)
   fetched=$(sed -n '/newly installed/,$p' "$1" | grep -c '^Get:')
   unpacked=$(grep -c '^Unpacking ' "$1")
@@ -100,4 +163,8 @@ step_progress() {
   [[ -n $total ]] && echo "$total packages: $fetched fetched, $unpacked unpacked, $set_up set up"
 }
 step_failure_report() { echo "---- $1 ----"; cat "$1"; }
-run_step build/deps.log "Installing ${#missing[@]} Debian packages" install_missing
+what="Installing ${#missing[@]} Debian packages"
+if holder=$(lock_holder); then
+  what="Waiting for $holder to let go of the package manager's lock, then ${what,}"
+fi
+run_step build/deps.log "$what" install_missing
