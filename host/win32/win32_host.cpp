@@ -20,6 +20,7 @@
 
 #include "base/error.h"
 #include "host/gl/scaled_picture.h"
+#include "host/pc_keyboard.h"
 #include "host/picture_fit.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
@@ -226,9 +227,8 @@ void Translate(GLContext* context, HWND window, UINT msg, WPARAM wParam, LPARAM 
                      : msg == WM_SYSKEYDOWN ? MessageKind::SysKeyDown
                      : msg == WM_KEYUP      ? MessageKind::KeyUp
                                             : MessageKind::SysKeyUp;
-      message.key = static_cast<int>(wParam);
-      message.scan = static_cast<int>((lParam >> 16) & 0x7F);
-      message.extended = ((lParam >> 24) & 1) != 0;
+      SetKey(message, PcKey{static_cast<int>(wParam), static_cast<int>((lParam >> 16) & 0x7F),
+                            ((lParam >> 24) & 1) != 0});
       message.repeat = (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && ((lParam >> 30) & 1) != 0;
       message.modifiers = HeldModifiers();
       break;
