@@ -5,14 +5,38 @@
 // periodic timer, the millisecond clock and sleep); this is that service set
 // in the display layer's own words. Four hosts implement it:
 //   host/sdl      the real one on Linux, over SDL2 (windows under X11 or
-//                 Wayland);
+//                 Wayland), with the POSIX process services of host/posix;
 //   host/win32    the real one in the Windows build, over Win32 and WGL;
 //   host/web      the real one in a web page, over Emscripten's browser APIs
 //                 (the canvas's WebGL context);
 //   host/virtual  a deterministic one for tests and tools: virtual clock,
-//                 scripted input, OpenGL through SDL's offscreen driver.
+//                 scripted input, the platform's OpenGL windows off the screen.
 // Only host/ includes platform headers. Everything here runs on the main
 // thread except PostCall, which any thread may call.
+//
+// Adding a host. A folder of its own, a file per concern, named after the
+// platform's words for them:
+//   <p>_host.cpp   the Host: pump and blocking wait, posted calls, clock,
+//                  sleep, periodic timers (kept to host/periodic_timers.h's
+//                  schedule and ids), and MakeDefaultHost for its build;
+//   windows        the OpenGL windows and their contexts, swap, display
+//                  modes, the full-screen view (host/gl/scaled_picture for a
+//                  host with framebuffers of its own, host/picture_fit for
+//                  where the picture goes); sdl/gl_windows, win32/wgl_windows;
+//   keys           the platform's keys as PcKeys (host/pc_keyboard.h: one
+//                  PcKeyForCode per build; messages made by KeyMessage);
+//                  sdl/key_table, win32/pc_keys, web/web_keys;
+//   pads, audio    gamepads as the standard layout (host/polled_pads for a
+//                  host that polls them), sound output pulling an AudioPull;
+//   desktop        message boxes, choosers, addresses, the pointer;
+//   process        process.h's services and stop_signals.h's (a posix/ pair
+//                  serves every POSIX host);
+//   virtual windows  MakeVirtualWindows (host/virtual/virtual_windows.h): the
+//                  virtual host's hidden windows, a thin adapter over the
+//                  windows above (sdl/offscreen_windows), or none
+//                  (virtual/no_windows).
+// host/CMakeLists.txt picks a build's folder; keys held over a focus change
+// (focus_key_filter) and the stop request are shared by all.
 #pragma once
 
 #include <cstdint>
