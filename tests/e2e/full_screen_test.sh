@@ -30,6 +30,25 @@ expect_pixels() {  # <png> <what it shows>
     [[ $got == "$want" ]] || note_failure "$2 ($x, $y) is $got, not $want"
   done
 }
+pixels_match() {  # <png>, the samples on standard input
+  local x y want
+  while read -r x y want; do
+    [[ $(pixel_at "$1" "$x" "$y") == "$want" ]] || return 1
+  done
+}
+# Takes a screenshot with <command...> (which writes <png>) until the
+# samples on standard input match, for up to 20 s: the first frame at a new
+# size can come late on a busy machine. Then names the samples that differ.
+expect_pixels_soon() {  # <png> <what it shows> <command...>
+  local png=$1 what=$2 samples deadline=$((SECONDS + 20))
+  shift 2
+  samples=$(cat)
+  while "$@" || fail "no screenshot of the $what"; do
+    pixels_match "$png" <<<"$samples" || ((SECONDS >= deadline)) || { sleep 0.2; continue; }
+    break
+  done
+  expect_pixels "$png" "$what" <<<"$samples"
+}
 
 # "x y width height" of the window, once it is <want> (the window manager
 # moves it a little after the request).
@@ -40,12 +59,10 @@ wait_for 20 geometry_is "800 600" || fail "the window is not 800x600: $(window_g
 xdotool key F11
 expect_line "$log" '^View 1$' 20
 wait_for 20 geometry_is "1280 1024" || fail "not full screen: $(window_geometry "$window")"
-sleep 0.5  # a frame drawn at the new size
-timeout 20 /usr/bin/import -window root "$work/full.png" || fail "no screenshot of the screen"
 # x y expected-colour, in screen pixels: the quadrants' insides, the bars,
 # and the screen pixels either side of picture columns 399/400 (screen x
 # 640), rows 299/300 (screen y 512) and the picture's top and bottom edges.
-expect_pixels "$work/full.png" screen <<'SAMPLES'
+expect_pixels_soon "$work/full.png" screen timeout 20 /usr/bin/import -window root "$work/full.png" <<'SAMPLES'
 100 100 255,0,0
 1180 100 0,255,0
 100 950 0,0,255
@@ -77,10 +94,12 @@ xdotool key alt+Return
 wait_for 20 geometry_is "1280 1024" || fail "Alt+Enter: not full screen: $(window_geometry "$window")"
 xdotool key alt+Return
 wait_for 20 geometry_is "800 600" || fail "Alt+Enter: not a window again: $(window_geometry "$window")"
-sleep 0.5
-screenshot "$window" "$work/window.png" || fail "no screenshot of the window"
-[[ $(pixel_at "$work/window.png" 399 299) == 255,0,0 && $(pixel_at "$work/window.png" 400 300) == 255,255,255 ]] ||
-  fail "the window's picture is not the quadrants at one pixel per pixel"
+# The quadrants at one pixel per pixel.
+expect_pixels_soon "$work/window.png" window screenshot "$window" "$work/window.png" <<'SAMPLES'
+399 299 255,0,0
+400 300 255,255,255
+SAMPLES
+exit_if_failed
 
 xdotool key Escape
 await_exit $probe_pid 20 || fail "the probe did not end after Escape"
@@ -96,9 +115,7 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t14
 log=$work/scaled.out
 start_probe "$log" 'View probe' "$build/tests/view_probe"
 wait_for 20 geometry_is "1200 900" || fail "the scaled window is not 1200x900: $(window_geometry "$window")"
-sleep 0.5
-screenshot "$window" "$work/scaled.png" || fail "no screenshot of the scaled window"
-expect_pixels "$work/scaled.png" "scaled window" <<'SAMPLES'
+expect_pixels_soon "$work/scaled.png" "scaled window" screenshot "$window" "$work/scaled.png" <<'SAMPLES'
 0 0 255,0,0
 599 100 255,0,0
 600 100 0,255,0
