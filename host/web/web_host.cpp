@@ -13,21 +13,14 @@
 #include "base/unicode.h"
 #include "host/focus_key_filter.h"
 #include "host/periodic_timers.h"
+#include "host/web/canvas_window.h"
+#include "host/web/page_desktop.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pads.h"
 
 namespace engine::host {
-
-// The page's canvas and its WebGL context.
-struct Window {
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  int width = 0, height = 0;
-};
-
 namespace {
-
-constexpr const char* kCanvas = "#canvas";
 
 // The page's JavaScript, kept as written (clang-format would take it for C++).
 // clang-format off
@@ -40,48 +33,7 @@ EM_JS(double, NumberInPageAddress, (const char* name, double otherwise), {
 
 EM_JS(double, WallClockMillis, (), { return Date.now(); });
 
-// The page's own boxes: alert for a notice, confirm for a question (a page
-// has no third button, so Proceed answers yes or no).
-EM_JS(int, PageRequester, (int withQuestion, const char* text), {
-  var words = UTF8ToString(text);
-  if (!withQuestion) {
-    window.alert(words);
-    return 1;
-  }
-  return window.confirm(words) ? 1 : 0;
-});
-
-// A new tab with the address, cut off from this page; 0 when the browser
-// blocked it (as it does outside a key press or click).
-EM_JS(int, OpenTab, (const char* url), {
-  var tab = window.open(UTF8ToString(url), '_blank');
-  if (!tab) return 0;
-  tab.opener = null;
-  return 1;
-});
-
-EM_JS(void, ShowCanvasPointer, (int visible), {
-  var canvas = document.querySelector('#canvas');
-  if (canvas) canvas.style.cursor = visible ? '' : 'none';
-});
-
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
-
-// Canvas pixels per CSS pixel across and down: the page may show the canvas
-// larger or smaller than it is.
-EM_JS(void, CanvasPixelsPerCssPixel, (double* across, double* down), {
-  var canvas = document.querySelector('#canvas');
-  var box = canvas ? canvas.getBoundingClientRect() : null;
-  var ok = box && box.width > 0 && box.height > 0;
-  HEAPF64[across >> 3] = ok ? canvas.width / box.width : 1;
-  HEAPF64[down >> 3] = ok ? canvas.height / box.height : 1;
-});
-
-// The canvas takes the keyboard focus (it has a tabindex on the page).
-EM_JS(void, FocusCanvas, (), {
-  var canvas = document.querySelector('#canvas');
-  if (canvas) canvas.focus();
-});
 
 // Marks the page as held at a present (?presents=N), for the test waiting
 // for it.
@@ -133,7 +85,6 @@ public:
   ~WebHost() override {
     if (pageHost == this) pageHost = nullptr;
     emscripten_html5_remove_all_event_listeners();
-    if (window_) CloseWindow(window_);
   }
 
   // A key pressed or let go by the page's own controls (on-screen buttons),
@@ -142,70 +93,20 @@ public:
     if (code < 1 || code > 255) return;
     PcKey key = PcKeyOfBrowserKey(code, "");
     if (key.key == 0) key = PcKey{code, 0, false};
-    Message m = KeyMessage(KeyMessageKind(down, false), window_, key);
+    Message m = KeyMessage(KeyMessageKind(down, false), canvas_.Opened(), key);
     Post(m);
   }
 
   // --- windows and OpenGL --------------------------------------------------
   bool OffersGLApi(GLApi api) override { return api == GLApi::ES2; }
-
   Window* OpenWindow(const WindowRequest& request, std::string* error) override {
-    auto fail = [error](const std::string& why) -> Window* {
-      if (error) *error = why;
-      return nullptr;
-    };
-    if (request.api != GLApi::ES2) return fail("a web page has WebGL 1 (OpenGL ES 2.0) only");
-    if (window_) return fail("the page has one canvas, and it is in use");
-    if (request.width <= 0 || request.height <= 0) return fail("the canvas needs a size");
-    emscripten_set_canvas_element_size(kCanvas, request.width, request.height);
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = (request.flags & 4) != 0;
-    attributes.depth = (request.flags & 8) != 0;
-    attributes.stencil = (request.flags & 16) != 0;
-    attributes.antialias = false;
-    attributes.premultipliedAlpha = false;
-    // The browser shows the canvas whenever the program yields, and the
-    // program waits once its frame is drawn (the display layer hands all its
-    // drawing to WebGL before a wait): the canvas is the back buffer, and
-    // keeps its picture between frames as a back buffer does.
-    attributes.preserveDrawingBuffer = true;
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
-    attributes.enableExtensionsByDefault = false;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-        emscripten_webgl_create_context(kCanvas, &attributes);
-    if (context <= 0) return fail("the browser gives this page no WebGL 1 context");
-    auto* window = new Window{context, request.width, request.height};
-    window_ = window;
-    emscripten_webgl_make_context_current(context);
-    emscripten_set_webglcontextlost_callback(kCanvas, this, true, OnContextLost);
-    emscripten_set_webglcontextrestored_callback(kCanvas, this, true, OnContextRestored);
-    FocusCanvas();
-    return window;
+    return canvas_.Open(request, error);
   }
-
-  void CloseWindow(Window* window) override {
-    if (!window || window != window_) return;
-    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, true, nullptr);
-    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, true, nullptr);
-    contextLost_ = false;
-    if (emscripten_webgl_get_current_context() == window->context) {
-      emscripten_webgl_make_context_current(0);
-    }
-    emscripten_webgl_destroy_context(window->context);
-    window_ = nullptr;
-    delete window;
-  }
-
+  void CloseWindow(Window* window) override { canvas_.Close(window); }
   void ClientSize(Window* window, int* width, int* height) override {
-    *width = window ? window->width : 0;
-    *height = window ? window->height : 0;
+    canvas_.ClientSize(window, width, height);
   }
-
-  void MakeCurrent(Window* window) override {
-    emscripten_webgl_make_context_current(window ? window->context : 0);
-  }
+  void MakeCurrent(Window* window) override { canvas_.MakeCurrent(window); }
 
   // The browser shows a frame at its own pace, when the page yields.
   void SetSwapInterval(int /*interval*/) override {}
@@ -216,7 +117,7 @@ public:
   void SwapBuffers(Window* /*window*/) override {
     // Without its context the program waits here, as a hidden page's would,
     // until the browser gives the context back.
-    while (contextLost_) Yield(50);
+    while (canvas_.ContextLost()) Yield(50);
     if (!yieldedSinceSwap_) Yield(0);
     yieldedSinceSwap_ = false;
     if (notePresentTimes_) NotePresentTime(emscripten_get_now());
@@ -227,24 +128,15 @@ public:
     }
   }
 
-  std::vector<DisplayMode> DisplayModes() override {
-    int width = 0, height = 0;
-    emscripten_get_screen_size(&width, &height);
-    return {DisplayMode{width, height, 32, 60}};
-  }
+  std::vector<DisplayMode> DisplayModes() override { return canvas_.DisplayModes(); }
 
   void MoveMouse(int /*x*/, int /*y*/) override {}  // a page may not move the pointer
 
   // --- the desktop, as a page has it -----------------------------------------
-  void SetPointerVisible(bool visible) override { ShowCanvasPointer(visible ? 1 : 0); }
-  int ShowRequester(const Requester& requester) override {
-    return PageRequester(requester.kind == RequesterKind::Notify ? 0 : 1, requester.text.c_str());
-  }
-  // A page is given no paths of the visitor's files: ChoosePath keeps the
-  // default ("").
-  bool OpenAddress(const std::string& url) override {
-    return !url.empty() && OpenTab(url.c_str()) != 0;
-  }
+  void SetPointerVisible(bool visible) override { SetCanvasPointerVisible(visible); }
+  int ShowRequester(const Requester& requester) override { return ShowPageRequester(requester); }
+  // ChoosePath keeps the default (""): a page has no chooser.
+  bool OpenAddress(const std::string& url) override { return OpenPageAddress(url); }
 
   // --- sound ---------------------------------------------------------------
   int OpenAudio(AudioPull pull, std::string* error) override {
@@ -358,32 +250,13 @@ private:
     queue_.push_back(std::move(item));
   }
 
-  // A point of a mouse event (CSS pixels from the canvas' corner) in canvas
-  // pixels.
-  static void CanvasPoint(double cssX, double cssY, int* x, int* y) {
-    double across = 1, down = 1;
-    CanvasPixelsPerCssPixel(&across, &down);
-    *x = static_cast<int>(std::floor(cssX * across));
-    *y = static_cast<int>(std::floor(cssY * down));
-  }
-
-  // The browser took the canvas' context (a GPU reset, a tab put to sleep):
-  // saying so lets it give the context back later.
-  static EM_BOOL OnContextLost(int /*type*/, const void* /*reserved*/, void* user) {
-    static_cast<WebHost*>(user)->contextLost_ = true;
-    return EM_TRUE;
-  }
-
   // The context is back, empty: the display layer hears it first thing at
   // the next pump, before the program draws again.
-  static EM_BOOL OnContextRestored(int /*type*/, const void* /*reserved*/, void* user) {
-    auto& host = *static_cast<WebHost*>(user);
-    host.contextLost_ = false;
+  void ContextRestored(Window* window) {
     Item item;
     item.message.kind = MessageKind::GraphicsRestored;
-    item.message.window = host.window_;
-    host.queue_.push_front(std::move(item));
-    return EM_FALSE;
+    item.message.window = window;
+    queue_.push_front(std::move(item));
   }
 
   // --- the page's events -----------------------------------------------------
@@ -407,7 +280,7 @@ private:
     if (key.key == 0) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     Message m = KeyMessage(KeyMessageKind(down, IsSystemKey(key.key, e->altKey, e->ctrlKey)),
-                           host.window_, key);
+                           host.canvas_.Opened(), key);
     m.repeat = down && e->repeat;
     m.modifiers = ModifiersOf(e->shiftKey, e->ctrlKey, e->altKey, e->metaKey);
     host.Post(m);
@@ -415,7 +288,7 @@ private:
       for (const int unit : CharacterUnits(e->key)) {
         Message c;
         c.kind = MessageKind::Char;
-        c.window = host.window_;
+        c.window = host.canvas_.Opened();
         c.character = unit;
         host.Post(c);
       }
@@ -443,14 +316,14 @@ private:
     active_ = active;
     Message m;
     m.kind = active ? MessageKind::Activate : MessageKind::Deactivate;
-    m.window = window_;
+    m.window = canvas_.Opened();
     Post(m);
   }
 
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto& host = *static_cast<WebHost*>(user);
     Message m;
-    m.window = host.window_;
+    m.window = host.canvas_.Opened();
     CanvasPoint(e->targetX, e->targetY, &m.x, &m.y);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN: m.kind = MessageKind::MouseDown; break;
@@ -473,7 +346,7 @@ private:
                                                             : e->deltaY;
     Message m;
     m.kind = MessageKind::MouseWheel;
-    m.window = host.window_;
+    m.window = host.canvas_.Opened();
     CanvasPoint(e->mouse.targetX, e->mouse.targetY, &m.x, &m.y);
     m.wheel = -static_cast<int>(std::lround(notches * 120));  // away from the user is up
     host.Post(m);
@@ -488,14 +361,13 @@ private:
   const double holdAfterPresents_;  // ?presents=N: the page holds after N presents
   double presents_ = 0;
   const bool notePresentTimes_;  // ?timing=1: window.climberPresentTimes
-  Window* window_ = nullptr;
+  CanvasWindow canvas_{[this](Window* window) { ContextRestored(window); }};
   MessageHandler handler_;
   WebPads pads_;
   WebAudio audio_;  // opened on the program's first sound
   std::deque<Item> queue_;
   PeriodicTimers timers_;  // in microseconds of the page's clock
   bool yieldedSinceSwap_ = false;
-  bool contextLost_ = false;
   bool visible_ = true, focused_ = true, active_ = true;
   // A page cannot tell whether a key held over is still down: it is forgotten
   // when the focus comes back, so that its next press counts.
