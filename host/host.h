@@ -14,29 +14,33 @@
 // Only host/ includes platform headers. Everything here runs on the main
 // thread except PostCall, which any thread may call.
 //
-// Adding a host. A folder of its own, a file per concern, named after the
-// platform's words for them:
-//   <p>_host.cpp   the Host: pump and blocking wait, posted calls, clock,
-//                  sleep, periodic timers (kept to host/periodic_timers.h's
-//                  schedule and ids), and MakeDefaultHost for its build;
-//   windows        the OpenGL windows and their contexts, swap, display
-//                  modes, the full-screen view (host/gl/scaled_picture for a
-//                  host with framebuffers of its own, host/picture_fit for
-//                  where the picture goes); sdl/gl_windows, win32/wgl_windows;
-//   keys           the platform's keys as PcKeys (host/pc_keyboard.h: one
-//                  PcKeyForCode per build; messages made by KeyMessage);
-//                  sdl/key_table, win32/pc_keys, web/web_keys;
-//   pads, audio    gamepads as the standard layout (host/polled_pads for a
-//                  host that polls them), sound output pulling an AudioPull;
-//   desktop        message boxes, choosers, addresses, the pointer;
-//   process        process.h's services and stop_signals.h's (a posix/ pair
-//                  serves every POSIX host);
-//   virtual windows  MakeVirtualWindows (host/virtual/virtual_windows.h): the
-//                  virtual host's hidden windows, a thin adapter over the
-//                  windows above (sdl/offscreen_windows), or none
-//                  (virtual/no_windows).
-// host/CMakeLists.txt picks a build's folder; keys held over a focus change
-// (focus_key_filter) and the stop request are shared by all.
+// Adding a host: a folder of its own with a file per concern, as the others
+// have them (sdl/, win32/, web/; posix/ serves every POSIX host):
+//   the host        <p>_host.cpp: the Host itself (pump and blocking wait,
+//                   posted calls, clock, sleep, periodic timers on
+//                   periodic_timers.h's schedule and ids) and MakeDefaultHost;
+//                   sdl_host, win32_host, web_host
+//   windows         the OpenGL windows and their contexts, swap, display modes,
+//                   the full-screen view (gl/scaled_picture, picture_fit);
+//                   sdl/gl_windows, win32/win32_windows, web/canvas_window
+//   messages        the platform's input as Messages, keys as PcKeys
+//                   (pc_keyboard.h: KeyMessage, one PcKeyForCode a build);
+//                   sdl/key_table and x_keys, win32/win32_messages and
+//                   pc_keys, web/web_keys (SDL's and the page's events are
+//                   read in their hosts' pumps)
+//   pads, sound     the standard pad layout (polled_pads for a host that
+//                   polls), a sound output pulling an AudioPull;
+//                   sdl_pads/sdl_audio, xinput_pads/wave_out, web_pads/web_audio
+//   the desktop     boxes, choosers, addresses, the pointer; posix/desktop_tools,
+//                   win32/desktop_win32, web/page_desktop
+//   the process     process.h's and stop_signals.h's services; posix/,
+//                   win32/process_win32 and stop_signals_win32, web/ likewise
+//   virtual windows the virtual host's (virtual/virtual_windows.h): an adapter
+//                   over the windows above that keeps them off the screen
+//                   (sdl/offscreen_windows, win32/virtual_windows_win32), or
+//                   none (virtual/no_windows, from web/virtual_windows_web)
+// host/CMakeLists.txt picks a build's folder. Keys held across a focus change
+// (focus_key_filter) and the stop request are shared by every host.
 #pragma once
 
 #include <cstdint>
