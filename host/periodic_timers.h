@@ -66,7 +66,6 @@ public:
   // 0 for a period below 1.
   int Start(std::int64_t now, std::int64_t period, Tick tick);
   void Stop(int id);
-  void Clear() { timers_.clear(); }
 
   // The timer due soonest (of timers due together, the first started), or
   // null when none runs. Valid until a timer starts or stops.

@@ -177,13 +177,12 @@ struct VirtualHost::State {
     }
     const bool down = e.kind == VirtualEvent::Kind::Down;
     const PcKey key = PcKeyForCode(e.code);
-    const int sided = SidedKeyCode(key);  // the code the display will see
-    m.repeat = down && held[sided];
-    held[sided] = down;
+    SetKey(m, key);  // m.code: the code the display will see
+    m.repeat = down && held[m.code];
+    held[m.code] = down;
     // As on a real keyboard, by the modifiers held once this key has moved.
     const bool alt = held[164] || held[165], control = held[162] || held[163];
     m.kind = KeyMessageKind(down, IsSystemKey(key.key, alt, control));
-    SetKey(m, key);
     m.modifiers = ((held[160] || held[161]) ? ModShift : 0) | (control ? ModControl : 0) |
                   (alt ? ModAlt : 0) | ((held[91] || held[92]) ? ModSystem : 0);
     Send(m);
