@@ -1,8 +1,8 @@
 // Program start-up and shutdown.
 #include "app/program.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 
 #include "audio/sound_output.h"
@@ -12,18 +12,18 @@
 #include "display/app_values.h"
 #include "display/display_layer.h"
 #include "draw/draw_layer.h"
-#include "font_files/font_file_loader.h"
 #include "host/process.h"
 #include "host/stop_signals.h"
-#include "image_files/image_file_loader.h"
-#include "sound_files/sound_file_loader.h"
 
 namespace engine {
 namespace {
 
+// Through C's streams, not C++'s: a program that never prints carries no
+// iostreams and their locales (a sixth of a web page's code).
 void ReportError(const char* message) {
-  std::cerr << message << '\n';
-  std::cerr.flush();
+  std::fputs(message, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 // Runs the exit handlers, newest first. One that raises an error is reported
@@ -49,9 +49,6 @@ void InitModules() {
   // window driver and must be selected after it.
   InitDisplayLayer();
   InitDrawLayer();
-  AddImageFileLoaders();
-  AddFontFileLoaders();
-  AddSoundFileLoaders();
 }
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {
@@ -83,7 +80,7 @@ int RunModules(const std::function<void()>& main) {
     code = -1;
   }
   RunExitHandlersReporting(code);
-  std::cout.flush();
+  std::fflush(stdout);
   return code;
 }
 

@@ -1,26 +1,8 @@
 #include "audio/sound.h"
 
-#include "io/io_error.h"
 #include "io/loader_chain.h"
 
 namespace engine {
-namespace {
-
-TLoaderChain<TSoundLoader>& Loaders() {
-  static TLoaderChain<TSoundLoader> chain("not a sound in a format the loaders read");
-  return chain;
-}
-
-// One loader asked; the flags are the caller's, whoever loads the sound.
-auto LoadWith(int flags) {
-  return [flags](TSoundLoader& loader, TStream& stream, std::string& reason) {
-    SoundRef sound = loader.LoadSound(stream, reason);
-    if (sound) sound->flags = flags;
-    return sound;
-  };
-}
-
-}  // namespace
 
 SoundRef CreateSound(int64_t frames, int channels, int rate, int flags) {
   if (frames < 0 || channels < 1 || channels > 2 || rate < 1 || rate > kMaxSoundRate ||
@@ -34,24 +16,13 @@ SoundRef CreateSound(int64_t frames, int channels, int rate, int flags) {
   return sound;
 }
 
-void AddSoundLoader(const std::shared_ptr<TSoundLoader>& loader) { Loaders().Add(loader); }
-
-void ResetSoundLoadersForTests() { Loaders().Reset(); }
-
-SoundRef LoadSound(const ObjectRef& source, int flags) {
-  return Loaders().LoadFromSource(source, "neither a stream, a bank nor a path", LoadWith(flags));
+TLoaderChain<TSoundLoader>& SoundLoaders() {
+  static TLoaderChain<TSoundLoader> chain("not a sound in a format the loaders read");
+  return chain;
 }
 
-SoundRef LoadSound(const std::string& path, int flags) {
-  return Loaders().LoadFromFile(path, LoadWith(flags));
-}
+void AddSoundLoader(const std::shared_ptr<TSoundLoader>& loader) { SoundLoaders().Add(loader); }
 
-SoundRef LoadSound(const char* path, int flags) {
-  if (!path) {
-    NoteIOError("load", "", "no path");
-    return nullptr;
-  }
-  return LoadSound(std::string(path), flags);
-}
+void ResetSoundLoadersForTests() { SoundLoaders().Reset(); }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class Loader>
+class TLoaderChain;  // io/loader_chain.h
+
 enum SoundFlags : int {
   SoundFlagLoop = 1,  // plays from the start again when it reaches its end
 };
@@ -53,14 +56,10 @@ public:
 };
 
 void AddSoundLoader(const std::shared_ptr<TSoundLoader>& loader);
+// The chain of sound loaders, newest first, for the front ends that load
+// through it (LoadSound: sound_files/sound_loading.h), which put the
+// engine's own loader last.
+TLoaderChain<TSoundLoader>& SoundLoaders();
 void ResetSoundLoadersForTests();
-
-// A sound of a source: a stream gives the sound from its position, a bank
-// the sound it holds, a path the sound file there. Null when there is none,
-// and LastIOError() says why in one line, such as
-// "cannot load 'jump.wav' (WAV: the file ends early)".
-SoundRef LoadSound(const ObjectRef& source, int flags);
-SoundRef LoadSound(const char* path, int flags);
-SoundRef LoadSound(const std::string& path, int flags);
 
 }  // namespace engine

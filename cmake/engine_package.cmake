@@ -119,8 +119,10 @@ set(ENGINE_PUBLIC_HEADERS
   display/polled_input.h display/system.h display/timer.h display/window_messages.h
   draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/pixmap_loader.h
   draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
-  font_files/font_file_loader.h
+  image_files/image_loading.h
+  font_files/font_file_loader.h font_files/font_loading.h
   audio/channel.h audio/sound.h audio/sound_output.h sound_files/sound_file_loader.h
+  sound_files/sound_loading.h
   host/host.h host/virtual/virtual_host.h host/virtual/virtual_script.h
   host/virtual/virtual_windows.h)
 if(TARGET climber_testing)

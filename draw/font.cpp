@@ -15,6 +15,7 @@ namespace {
 
 struct FontModule {
   std::shared_ptr<TFontLoader> loaders;  // head of the chain, newest first
+  std::shared_ptr<TFontLoader> last;
 };
 
 FontModule& Fonts() {
@@ -49,18 +50,6 @@ void ForEachGlyph(TImageFont& font, std::u16string_view text, Each each) {
   }
 }
 
-ImageFontRef LoadFromSource(const ObjectRef& source, std::string_view name, int size, int style) {
-  firstLoadFailure.clear();
-  if (auto font = TImageFont::Load(source, size, style)) {
-    ClearIOError();
-    return font;
-  }
-  NoteIOError(
-      "load", name,
-      firstLoadFailure.empty() ? "not a font in a format the loaders read" : firstLoadFailure);
-  return nullptr;
-}
-
 }  // namespace
 
 void NoteFontLoadFailure(std::string_view why) {
@@ -75,6 +64,21 @@ void AddFontLoader(const std::shared_ptr<TFontLoader>& loader) {
     if (l == loader) return;
   loader->_succ = Fonts().loaders;
   Fonts().loaders = loader;
+}
+
+void SetLastFontLoader(const std::shared_ptr<TFontLoader>& loader) { Fonts().last = loader; }
+
+ImageFontRef LoadImageFontFromLoaders(const ObjectRef& source, std::string_view name, int size,
+                                      int style) {
+  firstLoadFailure.clear();
+  if (auto font = TImageFont::Load(source, size, style)) {
+    ClearIOError();
+    return font;
+  }
+  NoteIOError(
+      "load", name,
+      firstLoadFailure.empty() ? "not a font in a format the loaders read" : firstLoadFailure);
+  return nullptr;
 }
 
 void ResetFontsForTests() { Fonts() = FontModule(); }
@@ -148,6 +152,7 @@ int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float
 ImageFontRef TImageFont::Load(const ObjectRef& source, int size, int style) {
   std::shared_ptr<TFont> src;
   for (auto l = Fonts().loaders; l && !src; l = l->_succ) src = l->LoadFont(source, size, style);
+  if (!src && Fonts().last) src = Fonts().last->LoadFont(source, size, style);
   if (!src) return nullptr;
   auto font = std::make_shared<TImageFont>();
   font->_src_font = src;
@@ -228,33 +233,6 @@ int SetImageFont(const ImageFontRef& font) {
 ImageFontRef GetImageFont() {
   TFlat2DGraphics* s = ActiveDrawState();
   return s ? s->image_font : nullptr;
-}
-
-ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style) {
-  // Every source goes to the loaders, even none: a game's own loader may
-  // make a font of its own from nothing.
-  std::string_view name = "<object>";
-  if (!source)
-    name = "<no source>";
-  else if (std::dynamic_pointer_cast<TStream>(source))
-    name = "<stream>";
-  else if (std::dynamic_pointer_cast<TBank>(source))
-    name = "<bank>";
-  return LoadFromSource(source, name, size, style);
-}
-
-ImageFontRef LoadImageFont(const std::string& path, int size, int style) {
-  auto stream = ReadFile(path);
-  if (!stream) return nullptr;  // ReadFile noted why
-  return LoadFromSource(stream, path, size, style);
-}
-
-ImageFontRef LoadImageFont(const char* path, int size, int style) {
-  if (!path) {
-    NoteIOError("load", "", "no path");
-    return nullptr;
-  }
-  return LoadImageFont(std::string(path), size, style);
 }
 
 }  // namespace engine

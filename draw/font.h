@@ -43,6 +43,10 @@ public:
 };
 // Puts a loader at the head of the chain.
 void AddFontLoader(const std::shared_ptr<TFontLoader>& loader);
+// The loader asked after all the others: the engine's own (font_files/),
+// which the front ends that load put there as they load, so that it joins a
+// program only with them.
+void SetLastFontLoader(const std::shared_ptr<TFontLoader>& loader);
 // For loaders: why a font in a format the loader reads cannot be loaded, in
 // a few words ("size 0 is not a size a font is drawn at"). When no loader
 // gives a font, the first reason noted is the one LastIOError() tells.
@@ -94,13 +98,13 @@ int TextWidth(std::string_view utf8);
 int TextHeight();
 int SetImageFont(const ImageFontRef& font);
 ImageFontRef GetImageFont();
-// A font from a source (a stream or a bank) or from a font file, drawn at
-// `size` pixels to the em; style bit 4 (16) draws its glyphs filtered and
-// mipmapped (smooth when scaled). Null when no loader reads it, and
-// LastIOError() says why in one line.
-ImageFontRef LoadImageFont(const ObjectRef& source, int size, int style);
-ImageFontRef LoadImageFont(const char* path, int size, int style);
-ImageFontRef LoadImageFont(const std::string& path, int size, int style);
+// Fonts from a stream, a bank or a font file: LoadImageFont
+// (font_files/font_loading.h). It loads through this, which asks the
+// loaders' chain for the source's font, the newest loader first and the last
+// loader last; null when none gives one, with LastIOError() noted as of
+// `name`.
+ImageFontRef LoadImageFontFromLoaders(const ObjectRef& source, std::string_view name, int size,
+                                      int style);
 
 // Empties the font-loader chain (tests).
 void ResetFontsForTests();

@@ -9,7 +9,7 @@
 #include "base/math.h"
 #include "display/graphics.h"
 #include "draw/flat2d.h"
-#include "draw/pixmap_loader.h"
+#include "io/io_error.h"
 
 namespace engine {
 namespace {
@@ -94,19 +94,17 @@ ImageRef TImage::Create(int width, int height, int frames, int flags, int mask_r
   return image;
 }
 
-ImageRef TImage::Load(const ObjectRef& source, int flags, int mask_r, int mask_g, int mask_b) {
-  auto p = LoadPixmap(source);
-  if (!p) return nullptr;
-  auto image = Create(p->width, p->height, 1, flags, mask_r, mask_g, mask_b);
-  image->SetPixmap(0, p);
+ImageRef TImage::Load(const PixmapRef& pixmap, int flags, int mask_r, int mask_g, int mask_b) {
+  if (!pixmap) return nullptr;
+  auto image = Create(pixmap->width, pixmap->height, 1, flags, mask_r, mask_g, mask_b);
+  image->SetPixmap(0, pixmap);
   return image;
 }
 
-ImageRef TImage::LoadAnim(const ObjectRef& source, int cellWidth, int cellHeight, int first,
+ImageRef TImage::LoadAnim(const PixmapRef& strip, int cellWidth, int cellHeight, int first,
                           int count, int flags, int mask_r, int mask_g, int mask_b) {
-  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) return nullptr;
-  auto p = LoadPixmap(source);
-  if (!p) return nullptr;
+  if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0 || !strip) return nullptr;
+  const auto& p = strip;
   const long long across = p->width / cellWidth;
   const long long cells = across * (p->height / cellHeight);
   if (cells < static_cast<long long>(first) + count) return nullptr;
@@ -133,35 +131,24 @@ int DrawPixmap(const PixmapRef& pixmap, int x, int y) {
   return 0;
 }
 
-ImageRef LoadImage(const ObjectRef& source, int flags) {
+ImageRef LoadImage(const PixmapRef& pixmap, int flags) {
+  if (!pixmap) {
+    NoteIOError("load", "", "no source");
+    return nullptr;
+  }
   auto image =
-      TImage::Load(source, ResolveFlags(flags), Images().maskR, Images().maskG, Images().maskB);
+      TImage::Load(pixmap, ResolveFlags(flags), Images().maskR, Images().maskG, Images().maskB);
   if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;
 }
 
-ImageRef LoadImage(const char* path, int flags) {
-  auto pixmap = LoadPixmap(path);
-  return pixmap ? LoadImage(ObjectRef(pixmap), flags) : nullptr;
-}
-
-ImageRef LoadImage(const std::string& path, int flags) { return LoadImage(path.c_str(), flags); }
-
-ImageRef LoadAnimImage(const char* path, int cellWidth, int cellHeight, int first, int count,
+ImageRef LoadAnimImage(const PixmapRef& strip, int cellWidth, int cellHeight, int first, int count,
                        int flags) {
-  auto pixmap = LoadPixmap(path);
-  return pixmap ? LoadAnimImage(ObjectRef(pixmap), cellWidth, cellHeight, first, count, flags)
-                : nullptr;
-}
-
-ImageRef LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
-                       int flags) {
-  return LoadAnimImage(path.c_str(), cellWidth, cellHeight, first, count, flags);
-}
-
-ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first, int count,
-                       int flags) {
-  auto image = TImage::LoadAnim(source, cellWidth, cellHeight, first, count, ResolveFlags(flags),
+  if (!strip) {
+    NoteIOError("load", "", "no source");
+    return nullptr;
+  }
+  auto image = TImage::LoadAnim(strip, cellWidth, cellHeight, first, count, ResolveFlags(flags),
                                 Images().maskR, Images().maskG, Images().maskB);
   if (image && Images().autoCenterHandle) CenterImageHandle(image);
   return image;

@@ -56,8 +56,8 @@ public:
   virtual int SetPixmap(int index, const PixmapRef& pixmap);
   static ImageRef Create(int width, int height, int frames, int flags, int mask_r, int mask_g,
                          int mask_b);
-  static ImageRef Load(const ObjectRef& source, int flags, int mask_r, int mask_g, int mask_b);
-  static ImageRef LoadAnim(const ObjectRef& source, int cellWidth, int cellHeight, int first,
+  static ImageRef Load(const PixmapRef& pixmap, int flags, int mask_r, int mask_g, int mask_b);
+  static ImageRef LoadAnim(const PixmapRef& strip, int cellWidth, int cellHeight, int first,
                            int count, int flags, int mask_r, int mask_g, int mask_b);
 };
 
@@ -65,20 +65,12 @@ public:
 // and nothing for a null image).
 PixmapRef GrabPixmap(int x, int y, int width, int height);
 int DrawPixmap(const PixmapRef& pixmap, int x, int y);
-// The source is a pixmap, or whatever LoadPixmap takes (a stream, a bank, the
-// path of an image file); null when it gives no pixmap (LastIOError() says
-// why).
-ImageRef LoadImage(const ObjectRef& source, int flags);
-ImageRef LoadImage(const char* path, int flags);
-ImageRef LoadImage(const std::string& path, int flags);
+// An image of a pixmap; null for none. The same of a stream, a bank or an
+// image file: image_files/image_loading.h.
+ImageRef LoadImage(const PixmapRef& pixmap, int flags);
 // Cuts `count` cells of cellWidth x cellHeight, row by row from cell `first`,
-// out of a pixmap strip (or an image file) into one image with a frame per
-// cell.
-ImageRef LoadAnimImage(const ObjectRef& source, int cellWidth, int cellHeight, int first, int count,
-                       int flags);
-ImageRef LoadAnimImage(const char* path, int cellWidth, int cellHeight, int first, int count,
-                       int flags);
-ImageRef LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+// out of a pixmap strip into one image with a frame per cell.
+ImageRef LoadAnimImage(const PixmapRef& strip, int cellWidth, int cellHeight, int first, int count,
                        int flags);
 ImageRef CreateImage(int width, int height, int frames, int flags);
 int GrabImage(const ImageRef& image, int x, int y, int frame);

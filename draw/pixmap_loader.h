@@ -1,7 +1,9 @@
-// Pixmaps from image files. Loaders form a chain, newest first; loading asks
-// each in turn for the picture until one gives it. The engine's own loaders
-// (image_files/) join the chain at start-up; a game may add its own for a
-// format of its own.
+// Pixmaps from image files: the chain of loaders, newest first, that loading
+// asks in turn for the picture until one gives it. The engine's own loader
+// (image_files/) is asked last; it joins the program with the front ends
+// that load (image_files/image_loading.h), so that a program that only ever
+// makes its pictures carries no image decoder. A game may add loaders of its
+// own for formats of its own.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,9 @@
 #include "io/stream.h"
 
 namespace engine {
+
+template <class Loader>
+class TLoaderChain;  // io/loader_chain.h
 
 class TPixmapLoader : public TObject {
 public:
@@ -24,13 +29,8 @@ public:
 
 void AddPixmapLoader(const std::shared_ptr<TPixmapLoader>& loader);
 
-// A pixmap of a source: a pixmap is itself; a stream gives the picture from
-// its position, a bank the picture it holds, a path the picture file there.
-// Null when there is none, and LastIOError() says why in one line, such as
-// "cannot load 'ball.png' (PNG: bad checksum in chunk IDAT)".
-PixmapRef LoadPixmap(const ObjectRef& source);
-PixmapRef LoadPixmap(const char* path);
-PixmapRef LoadPixmap(const std::string& path);
+// The chain itself, for the front ends that load through it.
+TLoaderChain<TPixmapLoader>& PixmapLoaders();
 
 void ResetPixmapLoadersForTests();
 

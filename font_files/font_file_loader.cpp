@@ -31,9 +31,4 @@ std::shared_ptr<TFont> TFontFileLoader::LoadFont(const ObjectRef& source, int si
   return font;
 }
 
-void AddFontFileLoaders() {
-  static const auto loader = std::make_shared<TFontFileLoader>();
-  AddFontLoader(loader);
-}
-
 }  // namespace engine

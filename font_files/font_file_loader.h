@@ -1,6 +1,8 @@
 // The engine's loader of font files: TrueType and OpenType (with TrueType or
 // CFF outlines; the first face of a collection), rendered by FreeType. Other
-// files are left to the next loader in the chain.
+// files are left to the next loader in the chain. It is the last loader the
+// chain asks; it joins it with the front ends that load (font_loading.h),
+// and a program with them.
 // Glyphs are drawn unhinted and anti-aliased into white pictures whose alpha
 // is the coverage, so that text takes the current colour; advances and
 // kerning are rounded to whole pixels, so that every glyph's picture sits on
@@ -30,8 +32,5 @@ class TFontFileLoader : public TFontLoader {
 public:
   std::shared_ptr<TFont> LoadFont(const ObjectRef& source, int size, int style) override;
 };
-
-// Puts the engine's font file loader into the font loader chain (once).
-void AddFontFileLoaders();
 
 }  // namespace engine

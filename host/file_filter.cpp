@@ -1,7 +1,7 @@
 // Taking the file chooser's filter apart (see file_filter.h).
 #include "host/file_filter.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace engine::host {
 namespace {
@@ -13,9 +13,13 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
+  // As getline splits: "a;;b;" gives "a", "", "b".
   std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string part; std::getline(in, part, separator);) parts.push_back(Trimmed(part));
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    parts.push_back(Trimmed(text.substr(start, end - start)));
+    start = end + 1;
+  }
   return parts;
 }
 

@@ -116,9 +116,4 @@ PixmapRef TImageFileLoader::LoadPixmap(TStream& stream, std::string& reason) {
   return pixmap;
 }
 
-void AddImageFileLoaders() {
-  static const auto loader = std::make_shared<TImageFileLoader>();
-  AddPixmapLoader(loader);
-}
-
 }  // namespace engine

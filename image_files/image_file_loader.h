@@ -9,6 +9,9 @@
 // Files beyond the limits of image_limits.h, damaged files (a bad PNG
 // checksum, a truncated file, a broken marker) and files that would need
 // more memory than their size allows are refused with a reason.
+//
+// The loader is the last one the pixmap loaders' chain asks; it joins it
+// with the front ends that load (image_loading.h), and a program with them.
 #pragma once
 
 #include <memory>
@@ -21,8 +24,5 @@ class TImageFileLoader : public TPixmapLoader {
 public:
   PixmapRef LoadPixmap(TStream& stream, std::string& reason) override;
 };
-
-// Puts the engine's image file loader into the pixmap loader chain (once).
-void AddImageFileLoaders();
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // sounds): the newest added is asked first, each from the same start of the
 // stream, and the first reason given is the one told when none gives a
 // thing. A loader class links its successor through its member _succ.
+// The engine's own loader of the kind is asked last, after every loader a
+// game adds: the front ends that load put it there (SetLast) as they load,
+// so that it joins a program only with them.
 #pragma once
 
 #include <memory>
@@ -33,7 +36,13 @@ public:
     head_ = loader;
   }
 
-  void Reset() { head_ = nullptr; }
+  // The loader asked after all the others (one; a second call replaces it).
+  void SetLast(const std::shared_ptr<Loader>& loader) { last_ = loader; }
+
+  void Reset() {
+    head_ = nullptr;
+    last_ = nullptr;
+  }
 
   // load(loader, stream, reason) asks one loader; the thing or null, with
   // the last IO error set either way.
@@ -42,14 +51,24 @@ public:
       -> std::invoke_result_t<Load&, Loader&, TStream&, std::string&> {
     const int64_t start = stream.Pos();
     std::string firstReason;
-    for (auto loader = head_; loader; loader = loader->_succ) {
+    auto ask = [&](Loader& loader) {
       stream.Seek(start);
       std::string reason;
-      if (auto thing = load(*loader, stream, reason)) {
+      auto thing = load(loader, stream, reason);
+      if (!thing && firstReason.empty()) firstReason = reason;
+      return thing;
+    };
+    for (auto loader = head_; loader; loader = loader->_succ) {
+      if (auto thing = ask(*loader)) {
         ClearIOError();
         return thing;
       }
-      if (firstReason.empty()) firstReason = reason;
+    }
+    if (last_) {
+      if (auto thing = ask(*last_)) {
+        ClearIOError();
+        return thing;
+      }
     }
     NoteIOError("load", name, firstReason.empty() ? noneReads_ : firstReason);
     return nullptr;
@@ -81,6 +100,7 @@ public:
 
 private:
   std::shared_ptr<Loader> head_;  // newest first
+  std::shared_ptr<Loader> last_;
   std::string noneReads_;
 };
 

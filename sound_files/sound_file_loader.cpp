@@ -38,9 +38,4 @@ SoundRef TSoundFileLoader::LoadSound(TStream& stream, std::string& reason) {
   return sound;
 }
 
-void AddSoundFileLoaders() {
-  static const auto loader = std::make_shared<TSoundFileLoader>();
-  AddSoundLoader(loader);
-}
-
 }  // namespace engine

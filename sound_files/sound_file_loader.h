@@ -6,6 +6,9 @@
 //
 // Damaged files (cut short, a broken header or stream) and files beyond the
 // limits (sound.h; more than two channels) are refused with a reason.
+//
+// The loader is the last one the sound loaders' chain asks; it joins it with
+// the front ends that load (sound_loading.h), and a program with them.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +25,5 @@ class TSoundFileLoader : public TSoundLoader {
 public:
   SoundRef LoadSound(TStream& stream, std::string& reason) override;
 };
-
-// Puts the engine's sound file loader into the sound loader chain (once).
-void AddSoundFileLoaders();
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "draw/font.h"
-#include "font_files/font_file_loader.h"
+#include "font_files/font_loading.h"
 #include "io/io_error.h"
 #include "tools/bench_figures.h"
 
@@ -81,7 +81,6 @@ double Milliseconds(const std::function<bool()>& work) {
 }  // namespace
 
 int main() {
-  engine::AddFontFileLoaders();
   const std::vector<int> chars = Characters();
   std::vector<double> ours, theirs;
   long ourPixels = 0, theirPixels = 0;

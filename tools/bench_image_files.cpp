@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/pixmap_loader.h"
-#include "image_files/image_file_loader.h"
+#include "image_files/image_loading.h"
 #include "io/io_error.h"
 #include "tools/bench_figures.h"
 
@@ -145,7 +144,6 @@ void Compare(const char* format, const std::string& path, const std::function<bo
 }  // namespace
 
 int main() {
-  engine::AddImageFileLoaders();
   const auto folder = std::filesystem::temp_directory_path() / "climber-bench-image-files";
   std::filesystem::create_directories(folder);
   const std::string png = (folder / "picture.png").string(),

@@ -73,7 +73,6 @@ int main() {
   Check(Slurp("first.wav") == Slurp("second.wav") && !Slurp("first.wav").empty(),
         "the two WAV files differ");
 
-  engine::AddSoundFileLoaders();
   const engine::SoundRef blip = engine::LoadSound("data/blip.wav", 0);
   const engine::SoundRef hum = engine::LoadSound("data/hum.ogg", 0);
   Check(blip && hum, "cannot load the sounds: " + engine::LastIOError());

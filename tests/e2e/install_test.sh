@@ -63,6 +63,23 @@ for example in "$source_root"/examples/*/; do
     note_failure "$name: building failed: $(tail -n 30 "$work/$name-build.out")"
     continue
   fi
+  target=$(sed -n 's/^climber_add_game(\([^ ]*\) .*/\1/p' "$work/$name/CMakeLists.txt")
+  if [[ -x $work/$name/build/$target ]]; then
+    expect_example_loaders "$name" "$work/$name/build/$target"
+    # Nor does it need the shared libraries behind the loaders it lacks.
+    needed=$(readelf -d "$work/$name/build/$target" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | xargs)
+    for library in libpng libjpeg libfreetype libsndfile; do
+      case $library in
+        libpng | libjpeg) kind=image ;;
+        libfreetype) kind=font ;;
+        libsndfile) kind=sound ;;
+      esac
+      [[ " $(example_file_kinds "$name") " == *" $kind "* || " $needed " != *" $library"* ]] ||
+        note_failure "$name: $target needs $library, which it does not use: $needed"
+    done
+  else
+    note_failure "$name: no program $target built"
+  fi
   if ! ctest --test-dir "$work/$name/build" --output-on-failure >"$work/$name-test.out" 2>&1; then
     note_failure "$name: its checks failed: $(tail -n 30 "$work/$name-test.out")"
     continue

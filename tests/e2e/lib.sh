@@ -172,6 +172,38 @@ make_corpus_with_digests() {  # [sounds] <folder> <Linux build folder>
   ls "$1"/*.digest >/dev/null || fail "no digests of the $kind corpus"
 }
 
+# The engine's file loaders a program carries, each told by a reason only
+# it gives (the same bytes in an ELF, PE or WebAssembly program): "image",
+# "font", "sound", in that order.
+loaders_in() {  # <program>
+  local kinds=()
+  grep -aqF "larger than an image file may be" "$1" && kinds+=(image)
+  grep -aqF "larger than a font file may be" "$1" && kinds+=(font)
+  grep -aqF "larger than a sound file may be" "$1" && kinds+=(sound)
+  echo "${kinds[*]}"
+}
+
+# The kinds of file each example (examples/*/) loads: its program carries
+# those loaders and no others.
+example_file_kinds() {  # <example>
+  case $1 in
+    assets) echo "image font" ;;
+    sound) echo "sound" ;;
+    *) echo "" ;;
+  esac
+}
+
+# Notes a failure unless an example's program carries just the loaders of
+# the files it loads; says which it carries.
+expect_example_loaders() {  # <example> <program>
+  local want have
+  want=$(example_file_kinds "$1")
+  have=$(loaders_in "$2")
+  [[ $have == "$want" ]] ||
+    note_failure "$1: $(basename "$2") carries the loaders '${have}', not '${want}'"
+  echo "$1: $(basename "$2") carries the file loaders: ${have:-none}"
+}
+
 # Whether a log has a line matching an extended regular expression. Windows
 # programs end their lines with CR LF; the CRs are dropped first. A log not
 # yet made matches nothing, quietly (stderr is redirected before the input).

@@ -61,6 +61,7 @@ for example in "$source_dir"/examples/*/; do
   [[ $kind == *"PE32+ executable (GUI) x86-64"* ]] || note_failure "$name: $target.exe is $kind"
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | xargs)
   [[ ! " $dlls " =~ \ (lib|sdl) ]] || note_failure "$name: needs DLLs that are not the system's: $dlls"
+  expect_example_loaders "$name" "$program"
   listing=$(cd "$copy/build" && cmake -E tar tf "$target.zip" 2>&1) ||
     { note_failure "$name: no readable $target.zip: $listing"; continue; }
   grep -qx "$target.exe" <<<"$listing" || note_failure "$name: $target.zip lacks $target.exe"

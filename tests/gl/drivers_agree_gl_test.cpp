@@ -16,6 +16,7 @@
 #include "draw/draw_layer.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"
+#include "font_files/font_loading.h"
 #include "gl/gl_fixture.h"
 #include "unit/file_corpus.h"
 

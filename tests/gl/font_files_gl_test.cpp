@@ -9,6 +9,7 @@
 #include <string>
 
 #include "draw/font.h"
+#include "font_files/font_loading.h"
 #include "gl/gl_fixture.h"
 #include "io/io_error.h"
 #include "unit/file_corpus.h"

@@ -10,6 +10,7 @@
 
 #include "draw/font.h"
 #include "draw/gles2/gles2_texture_atlas.h"
+#include "font_files/font_loading.h"
 #include "gl/gl_fixture.h"
 #include "io/io_error.h"
 #include "unit/file_corpus.h"

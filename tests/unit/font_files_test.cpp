@@ -12,6 +12,7 @@
 
 #include "draw/font.h"
 #include "font_files/font_file_loader.h"
+#include "font_files/font_loading.h"
 #include "io/bank.h"
 #include "io/io_error.h"
 #include "io/stream.h"
@@ -32,7 +33,6 @@ class FontFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetFontsForTests();
-    AddFontFileLoaders();
     font_ = ReadBytes(DejaVuSans());
     ASSERT_GT(font_.size(), 100000u) << "no font at " << DejaVuSans();
   }
@@ -207,9 +207,10 @@ TEST_F(FontFiles, BrokenFontsAndSizesAreRefusedWithTheirReason) {
   EXPECT_EQ(LoadImageFont(ObjectRef(), 24, 0), nullptr);
   EXPECT_EQ(LoadImageFont(static_cast<const char*>(nullptr), 24, 0), nullptr);
 
-  // With no loader in the chain, a good font is no font either.
+  // The engine's loader is no start-up's doing: with the chain emptied it
+  // still reads the font.
   ResetFontsForTests();
-  EXPECT_EQ(LoadImageFont(DejaVuSans(), 24, 0), nullptr);
+  EXPECT_NE(LoadImageFont(DejaVuSans(), 24, 0), nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "draw/image.h"
 #include "draw/pixmap_loader.h"
 #include "image_files/image_file_loader.h"
+#include "image_files/image_loading.h"
 #include "io/bank.h"
 #include "io/io_error.h"
 #include "io/stream.h"
@@ -67,7 +68,6 @@ class ImageFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetPixmapLoadersForTests();
-    AddImageFileLoaders();
     ASSERT_FALSE(Corpus().empty()) << "the image corpus could not be made";
   }
   void TearDown() override { ResetDrawLayerForTests(); }

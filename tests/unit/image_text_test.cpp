@@ -18,6 +18,8 @@
 #include "draw/flat2d.h"
 #include "draw/font.h"
 #include "draw/image.h"
+#include "font_files/font_loading.h"
+#include "image_files/image_loading.h"
 
 // Counts heap allocations, to show that per-frame drawing allocates nothing.
 namespace {
@@ -269,7 +271,7 @@ TEST_F(FrontEnd, ImageSettings) {
   EXPECT_EQ(LoadImage(TPixmap::Create(2, 2, PixelFormatRGBA8888, 4), -1)->flags, 0);
   EXPECT_EQ(CreateImage(2, 2, 1, -1)->flags, ImageFlagDynamic);
   EXPECT_FALSE(LoadImage(nullptr, -1));
-  EXPECT_FALSE(LoadImage(std::make_shared<TObject>(), -1));  // no file readers
+  EXPECT_FALSE(LoadImage(std::make_shared<TObject>(), -1));  // not a source
 
   SetAutoCenterHandle(1);
   auto centred = CreateImage(20, 10, 1, 0);
@@ -487,7 +489,7 @@ private:
 };
 
 TEST_F(FrontEnd, LoadedFontsComeFromTheLoaderChainAndMakeGlyphsOnDemand) {
-  EXPECT_FALSE(LoadImageFont(ObjectRef(), 12, 0));  // no loaders
+  EXPECT_FALSE(LoadImageFont(ObjectRef(), 12, 0));  // no source, and no loader of its own
 
   auto answering = std::make_shared<FakeLoader>(true);
   auto refusing = std::make_shared<FakeLoader>(false);

@@ -16,6 +16,7 @@
 #include "io/io_error.h"
 #include "io/stream.h"
 #include "sound_files/sound_file_loader.h"
+#include "sound_files/sound_loading.h"
 #include "unit/file_corpus.h"
 
 namespace engine {
@@ -60,7 +61,6 @@ class SoundFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetSoundLoadersForTests();
-    AddSoundFileLoaders();
     ASSERT_FALSE(Corpus().empty()) << "the sound corpus could not be made";
   }
   static std::string At(const std::string& name) { return Corpus() + "/" + name; }

@@ -12,7 +12,7 @@
 #include "audio/sound_output.h"
 #include "display/clock.h"
 #include "io/io_error.h"
-#include "sound_files/sound_file_loader.h"
+#include "sound_files/sound_loading.h"
 #include "testing/scripted_run.h"
 
 namespace engine {
@@ -76,7 +76,6 @@ TEST(Sound, TheRecordingWrittenAsAWavFileLoadsBackAsRecorded) {
   std::filesystem::remove(path);
   const testing::RunResult run = Record([] { PlayAScene(); }, path);
   ASSERT_EQ(run.how, testing::RunEnd::ProgramEnded);
-  AddSoundFileLoaders();
   const SoundRef loaded = LoadSound(path, 0);
   ASSERT_TRUE(loaded) << LastIOError();
   EXPECT_EQ(loaded->rate, 48000);

@@ -55,6 +55,16 @@ elif ! tr -s ' \n' '  ' <"$work/mixed.log" | grep -q "is for the web, and this b
   note_failure "the web package refused a desktop build without saying why: $(tail -n 5 "$work/mixed.log")"
 fi
 
+# A page's weight as a visitor's browser fetches it compressed: its HTML,
+# JavaScript and WebAssembly gzipped, in KiB.
+page_kib() {  # <site> <target>
+  local bytes=0 file
+  for file in index.html "$2.js" "$2.wasm"; do
+    bytes=$((bytes + $(gzip -9c "$1/$file" | wc -c)))
+  done
+  echo $(((bytes + 512) / 1024))
+}
+
 examples=()
 for example in "$source_dir"/examples/*/; do
   name=$(basename "$example")
@@ -107,6 +117,9 @@ PROBE
   for file in index.html "$target.js" "$target.wasm"; do
     [[ -f $site/$file ]] || note_failure "$name: no $file in $site"
   done
+  [[ -f $site/$target.wasm ]] || continue
+  expect_example_loaders "$name" "$site/$target.wasm"
+  echo "$name: its page weighs $(page_kib "$site" "$target") KiB gzipped (index.html, $target.js, $target.wasm)"
   examples+=("$name:$site:$work/frames/$name/present_000000.png")
 done
 exit_if_failed

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "draw/font.h"
-#include "draw/pixmap_loader.h"
+#include "font_files/font_loading.h"
+#include "image_files/image_loading.h"
 #include "io/file_stream.h"
 #include "io/files.h"
 #include "io/io_error.h"

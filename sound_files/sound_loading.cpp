@@ -1,0 +1,47 @@
+#include "sound_files/sound_loading.h"
+
+#include <memory>
+
+#include "io/io_error.h"
+#include "io/loader_chain.h"
+#include "sound_files/sound_file_loader.h"
+
+namespace engine {
+namespace {
+
+// The chain, with the engine's loader last (again after a reset).
+TLoaderChain<TSoundLoader>& Loaders() {
+  static const auto engineLoader = std::make_shared<TSoundFileLoader>();
+  auto& chain = SoundLoaders();
+  chain.SetLast(engineLoader);
+  return chain;
+}
+
+// One loader asked; the flags are the caller's, whoever loads the sound.
+auto LoadWith(int flags) {
+  return [flags](TSoundLoader& loader, TStream& stream, std::string& reason) {
+    SoundRef sound = loader.LoadSound(stream, reason);
+    if (sound) sound->flags = flags;
+    return sound;
+  };
+}
+
+}  // namespace
+
+SoundRef LoadSound(const ObjectRef& source, int flags) {
+  return Loaders().LoadFromSource(source, "neither a stream, a bank nor a path", LoadWith(flags));
+}
+
+SoundRef LoadSound(const std::string& path, int flags) {
+  return Loaders().LoadFromFile(path, LoadWith(flags));
+}
+
+SoundRef LoadSound(const char* path, int flags) {
+  if (!path) {
+    NoteIOError("load", "", "no path");
+    return nullptr;
+  }
+  return LoadSound(std::string(path), flags);
+}
+
+}  // namespace engine
