@@ -51,11 +51,15 @@ endif()
 # The web page's program: the engine's waits return to the browser and
 # resume there (Asyncify), WebGL 1, a heap that grows, errors as C++
 # exceptions, and returning from main ends the runtime (the page says so).
+# For a small page: the smaller allocator (emmalloc, 3 KiB less gzipped
+# than dlmalloc, no slower a frame here), and in release builds the link's
+# optimiser aiming at size (-Oz, 3 KiB less than -O3; compiling with -Oz
+# as well would save 3 KiB more, left at the build type's speed).
 if(EMSCRIPTEN)
   target_compile_options(climber_engine INTERFACE -fexceptions)
   target_link_options(climber_engine INTERFACE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                       -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
-                      -sEXIT_RUNTIME=1)
+                      -sEXIT_RUNTIME=1 -sMALLOC=emmalloc $<$<CONFIG:Release,MinSizeRel>:-Oz>)
 endif()
 
 # The Windows and web builds compile FreeType, libpng, zlib, libjpeg-turbo
