@@ -15,6 +15,20 @@
 # ClimberEngine::engine; link the rest with target_link_libraries.
 # Installed with the engine's package; the engine's own build includes it too.
 
+# Emscripten links with JavaScript tools run by Node.js, which take their
+# modules (acorn, ...) from Debian's Node.js packages: Node.js looks there
+# only when NODE_PATH says so, and every link in this project gets it.
+if(EMSCRIPTEN AND IS_DIRECTORY /usr/share/nodejs/acorn)
+  set(_climber_node_path /usr/share/nodejs)
+  if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+    string(APPEND _climber_node_path ":$ENV{NODE_PATH}")
+  endif()
+  foreach(language C CXX)
+    set(CMAKE_${language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${_climber_node_path})
+  endforeach()
+  unset(_climber_node_path)
+endif()
+
 # The files a program reads in the web build: a folder (or one file)
 # packaged beside the page (<program>.data, fetched as the page starts) and
 # put into the page's in-memory file system under the program's folder, so

@@ -5,6 +5,11 @@
 # (Windows, web, fuzz) use it, so that every build runs the same code.
 function(climber_debian_source out package binary)
   set(fetch_dir ${CMAKE_BINARY_DIR}/_deps/debian-sources)
+  if(NOT EXISTS ${fetch_dir}/${package}/.fetched)
+    message(STATUS "Fetching Debian's source of ${package} from deb.debian.org (once per build "
+                   "folder): this build compiles the library itself, from the same source as "
+                   "Debian's package")
+  endif()
   execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/debian-source.sh ${fetch_dir} ${package} ${binary}
                   RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0)

@@ -22,6 +22,13 @@ set(CPU_CLIPS_NEGATIVE FALSE CACHE BOOL "" FORCE)
 if(EMSCRIPTEN)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 endif()
+# Its configure speaks for itself (the packages it looks for and does not
+# need, a summary of its features, a deprecation warning of its own): kept
+# out of the build's output, where it would read as a fault of ours.
+set(CMAKE_MESSAGE_LOG_LEVEL WARNING)
+set(CMAKE_WARN_DEPRECATED OFF)
 add_subdirectory(${sndfile_source} ${CMAKE_BINARY_DIR}/_deps/libsndfile-build EXCLUDE_FROM_ALL)
+unset(CMAKE_WARN_DEPRECATED)
+unset(CMAKE_MESSAGE_LOG_LEVEL)
 unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 target_compile_options(sndfile PRIVATE -w)

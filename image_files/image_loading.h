@@ -17,7 +17,7 @@ namespace engine {
 // A pixmap of a source: a pixmap is itself; a stream gives the picture from
 // its position, a bank the picture it holds, a path the picture file there.
 // Null when there is none, and LastIOError() says why in one line, such as
-// "cannot load 'ball.png' (PNG: bad checksum in chunk IDAT)".
+// "cannot load 'ball.png' (PNG: IDAT: CRC error)".
 PixmapRef LoadPixmap(const ObjectRef& source);
 PixmapRef LoadPixmap(const char* path);
 PixmapRef LoadPixmap(const std::string& path);

@@ -57,4 +57,3 @@ src=$(find "$unpack" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 rm -rf "${dest:?}/$package" && mv "$src" "$dest/$package"
 rm -rf "$unpack"
 echo "$package $fetched" >"$dest/$package/.fetched"
-echo "Debian source: $(basename "$src") in $dest/$package"

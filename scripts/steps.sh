@@ -1,10 +1,14 @@
 # How the set-up scripts report their work, sourced by them: each step says
-# what it does in one line, its own output goes to a log file, a long step
-# prints a line of progress at least every 20 s, and a failed step shows its
-# log (or the part of it that matters) before the script stops.
+# what it does in one line, its own output goes to a log file, and a failed
+# step shows its log (or the part of it that matters) before the script
+# stops. While a step runs, its progress shows: on a terminal at the end of
+# the step's own line, rewritten every second; elsewhere (a log, CI) as a
+# line of its own every minute.
 
-# Seconds between progress lines of a step that is still running.
-step_heartbeat=${STEP_HEARTBEAT:-20}
+# Seconds between progress lines when the output is not a terminal.
+step_heartbeat=${STEP_HEARTBEAT:-60}
+step_live=0
+[[ -t 1 ]] && step_live=1
 
 # The progress line of the running step: the caller may define
 # step_progress <log> to print something better than the elapsed time.
@@ -23,13 +27,19 @@ run_step() {  # <log> <what> <command...>
   shift 2
   mkdir -p "$(dirname "$log")"
   local started=$SECONDS next=$((SECONDS + step_heartbeat)) progress pid code=0
-  printf '%s (log: %s) ...' "$what" "$log"
+  local head="$what (log: $log) ..." quiet=1 columns=${COLUMNS:-0}
+  ((step_live && columns == 0)) && columns=$(tput cols 2>/dev/null || echo 100)
+  printf '%s' "$head"
   "$@" >"$log" 2>&1 </dev/null &
   pid=$!
-  local quiet=1
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
-    if ((SECONDS >= next)) && kill -0 "$pid" 2>/dev/null; then
+    kill -0 "$pid" 2>/dev/null || break
+    if ((step_live)); then
+      progress=$(step_progress "$log" 2>/dev/null || true)
+      local line="$head ${progress:+$progress, }$((SECONDS - started)) s"
+      printf '\r\033[K%s' "${line:0:columns-1}"
+    elif ((SECONDS >= next)); then
       ((quiet)) && echo
       quiet=0
       progress=$(step_progress "$log" 2>/dev/null || true)
@@ -40,7 +50,13 @@ run_step() {  # <log> <what> <command...>
   wait "$pid" || code=$?
   local verdict="done in $((SECONDS - started)) s"
   ((code == 0)) || verdict="FAILED (exit code $code) after $((SECONDS - started)) s"
-  if ((quiet)); then echo " $verdict"; else echo "  $verdict"; fi
+  if ((step_live)); then
+    printf '\r\033[K%s %s\n' "$head" "$verdict"
+  elif ((quiet)); then
+    echo " $verdict"
+  else
+    echo "  $verdict"
+  fi
   ((code == 0)) || step_failure_report "$log"
   return "$code"
 }

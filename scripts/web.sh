@@ -20,9 +20,6 @@ while (($#)); do
 done
 
 bash scripts/deps.sh web
-# emcc's JavaScript tools take their modules (acorn, ...) from Debian's
-# packages, whichever Node.js runs them.
-export NODE_PATH=/usr/share/nodejs
 step_failure_report() { build_failure_report "$@"; }
 run_step build/web-configure.log "Configuring the web page (Emscripten, release)" cmake --preset web
 step_progress() { build_progress "$@"; }

@@ -26,10 +26,10 @@
 //
 // Sound. The output runs at kAudioRate, pulled in virtual time: whenever the
 // clock moves, the frames up to the new time are pulled at once, on the main
-// thread, so a sound started at clock c is heard from frame c * 48 on.
-// Recorded output (RecordAudio) starts at the run's start, silent until the
-// program opens its output, so that frame f of the recording is the sound
-// at f / 48 virtual ms.
+// thread, so a sound started c ms after the start clock is heard from
+// frame c * 48 on. Recorded output (RecordAudio) starts at the run's start,
+// silent until the program opens its output, so that frame f of the
+// recording is the sound f / 48 ms after the start clock.
 //
 // The desktop. Message boxes and choosers answer at once from the script's
 // answer lines, in order: a box or chooser takes the first answer not yet

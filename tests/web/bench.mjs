@@ -8,10 +8,13 @@
 // presents are left out of the rates: an interval longer than 150 ms, and
 // the one after it, is the game-over screen's.
 //
+// With a web build's benchmarks it also weighs what each file loader adds to
+// a page, and it opens the page once more over a throttled connection.
+//
 // Usage: node bench.mjs <site folder> [seconds, default 20]
 // CHROMIUM names another browser binary; CHROMIUM_ARGS adds switches to the
 // browser's command line, to compare its configurations.
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -71,7 +74,22 @@ for (const file of ['climber.wasm', 'climber.js', 'index.html']) {
   zipped += gzipped;
   console.log(`${file.padEnd(13)} ${kib(body.length).padStart(11)}  gzip ${kib(gzipped).padStart(10)}`);
 }
-console.log(`${'all'.padEnd(13)} ${kib(raw).padStart(11)}  gzip ${kib(zipped).padStart(10)}   (target: at most 400 KB gzip)`);
+console.log(`${'all'.padEnd(13)} ${kib(raw).padStart(11)}  gzip ${kib(zipped).padStart(10)}   (target: at most 250 KiB gzip)`);
+
+// What each file loader adds to a page: the probes of a web build with the
+// benchmarks (site/weights/: without any loader, and with each).
+const weightsDir = join(siteDir, 'weights');
+const zippedPage = (name) => ['js', 'wasm'].reduce(
+  (sum, ext) => sum + gzipSync(readFileSync(join(weightsDir, `${name}.${ext}`)), { level: 9 }).length, 0);
+if (existsSync(join(weightsDir, 'weight_none.wasm'))) {
+  const none = zippedPage('weight_none');
+  const added = ['images', 'fonts', 'sounds'].map(
+    (kind) => `${kind} +${kib(zippedPage(`weight_${kind}`) - none)}`);
+  console.log(`a page without file loaders ${kib(none)} gzip (JavaScript and WebAssembly); ` +
+              `each loader adds: ${added.join(', ')}`);
+} else {
+  console.log('(the loaders\' weights: a web build with -DCLIMBER_BENCHMARKS=ON makes site/weights/)');
+}
 
 // --- the page -----------------------------------------------------------------
 const server = await serve(siteDir);
@@ -97,6 +115,29 @@ const openPage = async (label) => {
   return page;
 };
 await (await openPage('browser just started')).close();
+
+// Over a phone's connection: 4 Mbit/s down, 1 Mbit/s up, 150 ms round trip,
+// nothing cached, in a browser already running; from a server that sends the
+// files as they are, and from one that compresses them.
+const gzipServer = await serve(siteDir, { gzip: true });
+for (const [label, from] of [['files as they are', server], ['gzipped', gzipServer]]) {
+  const context = await browser.createBrowserContext();
+  const phone = await context.newPage();
+  await phone.setCacheEnabled(false);
+  const cdp = await phone.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
+  });
+  await phone.setViewport({ width: 900, height: 760 });
+  await phone.goto(`http://127.0.0.1:${from.address().port}/?timing=1`);
+  await phone.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 60000 });
+  const opening = await phone.evaluate(() => window.climberPresentTimes.slice(0, 4));
+  console.log(`over a phone's connection (4 Mbit/s down, 150 ms round trip, cache empty), ${label}: ` +
+              `the round's first frame ${opening[3].toFixed(0)} ms after navigation (target: within 1500 ms)`);
+  await context.close();
+}
+gzipServer.close();
 const page = await openPage('browser running');
 
 const startIndex = await page.evaluate(() => window.climberPresentTimes.length);

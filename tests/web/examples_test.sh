@@ -20,7 +20,7 @@ web_build=${build}-web
 skip_unless_installed emcmake chromium node npm
 make_work_dir
 fail_log_lines=40
-export NODE_PATH=/usr/share/nodejs
+# No NODE_PATH: the package's CMake files give Emscripten's links theirs.
 
 progress "building the engine for the web in $web_build"
 if [[ ! -f $web_build/CMakeCache.txt ]]; then

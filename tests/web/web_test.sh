@@ -18,9 +18,6 @@ skip_unless_installed emcmake chromium node npm
 
 make_work_dir
 fail_log_lines=60
-# emcc's JavaScript tools take their modules (acorn, ...) from Debian's
-# packages, whichever node runs them.
-export NODE_PATH=/usr/share/nodejs
 
 # The image and sound corpora, decoded by the Linux build first: it leaves a
 # digest of each picture and sound beside them, which the web build's loader
