@@ -10,6 +10,7 @@
 #include "image_files/jpeg_decoder.h"
 #include "image_files/png_decoder.h"
 #include "image_files/stb_decoder.h"
+#include "image_files/tga_colour_map.h"
 #include "image_files/uncompressed_size.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ PixmapRef DecodeWithStb(stb::Format format, const uint8_t* data, size_t size, st
       if (!ExpandRunLengthBmp(data, size, plainBmp, reason)) return nullptr;
       data = plainBmp.data(), size = plainBmp.size();
     }
-  } else if (!TgaIsWhole(data, size, reason)) {
+  } else if (!TgaIsWhole(data, size, reason) || !TgaIndicesInColourMap(data, size, reason)) {
     return nullptr;
   }
   stb::Header header;

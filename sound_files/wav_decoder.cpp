@@ -54,7 +54,10 @@ void PutWord(uint8_t* d, uint32_t value, bool bigEndian) {
 // of them round for ever (a LIST entry 2^32 - 8 bytes long jumps back onto
 // itself). Only the chunks' ids and lengths are read here; what is kept goes
 // to libsndfile as it is. False when a kept chunk runs past the end.
-bool KeepSampleChunks(const uint8_t* d, size_t size, std::vector<uint8_t>& kept) {
+// `unformatted`: a "data" chunk came with no "fmt " chunk before it.
+bool KeepSampleChunks(const uint8_t* d, size_t size, std::vector<uint8_t>& kept,
+                      bool& unformatted) {
+  bool format = false;
   const bool big = d[3] == 'X', rf64 = std::memcmp(d, "RF64", 4) == 0;
   kept.assign(d, d + 12);
   size_t at = 12;
@@ -62,7 +65,9 @@ bool KeepSampleChunks(const uint8_t* d, size_t size, std::vector<uint8_t>& kept)
     const uint8_t* chunk = d + at;
     uint64_t length = Word(chunk + 4, big);
     const size_t body = at + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) format = true;
     if (std::memcmp(chunk, "data", 4) == 0) {
+      unformatted = !format;
       // A data chunk cut short goes as it is: libsndfile notes it (below).
       if (rf64 && length == 0xFFFFFFFF) length = size - body;
       kept.insert(kept.end(), chunk, d + body + std::min<uint64_t>(length, size - body));
@@ -102,8 +107,15 @@ SoundRef DecodeWav(const uint8_t* data, size_t size, std::string& reason) {
     return nullptr;
   }
   std::vector<uint8_t> kept;
-  if (!KeepSampleChunks(data, size, kept)) {
+  bool unformatted = false;
+  if (!KeepSampleChunks(data, size, kept, unformatted)) {
     reason = kSoundFileEndsEarly;
+    return nullptr;
+  }
+  // libsndfile would say the data chunk is missing. (Without one either, it
+  // says so, and rightly.)
+  if (unformatted) {
+    reason = "no 'fmt ' chunk before the samples (the chunk that says how they are laid out)";
     return nullptr;
   }
   Memory memory{kept.data(), sf_count_t(kept.size())};

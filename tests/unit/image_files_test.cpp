@@ -288,6 +288,13 @@ TEST_F(ImageFiles, DamagedAndHostileFilesAreRefusedWithTheirReason) {
       // Run-length packets of 128 pixels would need 512 KiB for 4096 x 4096.
       {"a run-length TGA far shorter than its pixels",
        little(little(tga, 12, 4096, 2), 14, 4096, 2), "(TGA: the file ends early)"},
+      // 2 x 2 pixels over a colour map of two entries (24 bits each).
+      {"a colour-mapped TGA whose indices run past its map",
+       Bytes{0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0, 9, 9, 9, 7, 7, 7, 0, 1, 2, 3},
+       "(TGA: a colour index past the end of its colour map)"},
+      {"a run-length colour-mapped TGA whose index runs past its map",
+       Bytes{0, 1, 9, 0, 0, 2, 0, 24, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0, 9, 9, 9, 7, 7, 7, 0x83, 5},
+       "(TGA: a colour index past the end of its colour map)"},
       {"no image at all", Bytes{'h', 'e', 'l', 'l', 'o', '\n'},
        "(not a picture in a format the loaders read)"},
       {"an empty file", Bytes{}, "(not a picture in a format the loaders read)"},

@@ -157,6 +157,8 @@ TEST_F(SoundFiles, BadFilesAreRefusedWithTheirReasons) {
       {"half.wav", cut(wav, wav.size() / 2), "(WAV: the file ends early)"},
       {"header-only.wav", cut(wav, 12), "No 'data' chunk marker.)"},
       {"no-data.wav", cut(patched(wav, 4, uint32_t(data - 8)), data), "chunk marker.)"},
+      {"no-fmt.wav", patched(wav, fmt, 0x20584d46),  // "FMX ": a chunk of another kind
+       "(WAV: no 'fmt ' chunk before the samples (the chunk that says how they are laid out))"},
       {"huge-data.wav", patched(wav, data + 4, 0x7FFFFFF0), "(WAV: the file ends early)"},
       {"no-channels.wav", noChannels, "(WAV: Channel count is zero.)"},
       {"seven-channels.wav", sevenChannels, "(WAV: has 7 channels (a sound has one or two))"},
