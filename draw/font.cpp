@@ -15,7 +15,6 @@ namespace {
 
 struct FontModule {
   std::shared_ptr<TFontLoader> loaders;  // head of the chain, newest first
-  std::shared_ptr<TFontLoader> last;
 };
 
 FontModule& Fonts() {
@@ -66,12 +65,10 @@ void AddFontLoader(const std::shared_ptr<TFontLoader>& loader) {
   Fonts().loaders = loader;
 }
 
-void SetLastFontLoader(const std::shared_ptr<TFontLoader>& loader) { Fonts().last = loader; }
-
 ImageFontRef LoadImageFontFromLoaders(const ObjectRef& source, std::string_view name, int size,
-                                      int style) {
+                                      int style, TFontLoader* last) {
   firstLoadFailure.clear();
-  if (auto font = TImageFont::Load(source, size, style)) {
+  if (auto font = TImageFont::Load(source, size, style, last)) {
     ClearIOError();
     return font;
   }
@@ -149,10 +146,10 @@ int TImageFont::Draw(std::u16string_view text, float x, float y, float ix, float
   return 0;
 }
 
-ImageFontRef TImageFont::Load(const ObjectRef& source, int size, int style) {
+ImageFontRef TImageFont::Load(const ObjectRef& source, int size, int style, TFontLoader* last) {
   std::shared_ptr<TFont> src;
   for (auto l = Fonts().loaders; l && !src; l = l->_succ) src = l->LoadFont(source, size, style);
-  if (!src && Fonts().last) src = Fonts().last->LoadFont(source, size, style);
+  if (!src && last) src = last->LoadFont(source, size, style);
   if (!src) return nullptr;
   auto font = std::make_shared<TImageFont>();
   font->_src_font = src;

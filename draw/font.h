@@ -43,10 +43,6 @@ public:
 };
 // Puts a loader at the head of the chain.
 void AddFontLoader(const std::shared_ptr<TFontLoader>& loader);
-// The loader asked after all the others: the engine's own (font_files/),
-// which the front ends that load put there as they load, so that it joins a
-// program only with them.
-void SetLastFontLoader(const std::shared_ptr<TFontLoader>& loader);
 // For loaders: why a font in a format the loader reads cannot be loaded, in
 // a few words ("size 0 is not a size a font is drawn at"). When no loader
 // gives a font, the first reason noted is the one LastIOError() tells.
@@ -82,7 +78,10 @@ public:
   // Characters beyond U+FFFF come as surrogate pairs.
   virtual int Draw(std::u16string_view text, float x, float y, float ix, float iy, float jx,
                    float jy);
-  static ImageFontRef Load(const ObjectRef& source, int size, int style);
+  // The font of the first loader in the chain that gives one, else of
+  // `last` (the engine's own, which the front ends that load name).
+  static ImageFontRef Load(const ObjectRef& source, int size, int style,
+                           TFontLoader* last = nullptr);
   static ImageFontRef CreateDefault();
 };
 
@@ -100,11 +99,11 @@ int SetImageFont(const ImageFontRef& font);
 ImageFontRef GetImageFont();
 // Fonts from a stream, a bank or a font file: LoadImageFont
 // (font_files/font_loading.h). It loads through this, which asks the
-// loaders' chain for the source's font, the newest loader first and the last
-// loader last; null when none gives one, with LastIOError() noted as of
-// `name`.
+// loaders' chain for the source's font, the newest loader first, then
+// `last` (the engine's font file loader); null when none gives one, with
+// LastIOError() noted as of `name`.
 ImageFontRef LoadImageFontFromLoaders(const ObjectRef& source, std::string_view name, int size,
-                                      int style);
+                                      int style, TFontLoader* last);
 
 // Empties the font-loader chain (tests).
 void ResetFontsForTests();

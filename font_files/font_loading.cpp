@@ -1,6 +1,5 @@
 #include "font_files/font_loading.h"
 
-#include <memory>
 #include <string_view>
 
 #include "font_files/font_file_loader.h"
@@ -12,11 +11,10 @@
 namespace engine {
 namespace {
 
-// The loaders' chain with the engine's loader last (again after a reset).
+// The loaders' chain, then the engine's loader.
 ImageFontRef Load(const ObjectRef& source, std::string_view name, int size, int style) {
-  static const auto engineLoader = std::make_shared<TFontFileLoader>();
-  SetLastFontLoader(engineLoader);
-  return LoadImageFontFromLoaders(source, name, size, style);
+  static TFontFileLoader engineLoader;
+  return LoadImageFontFromLoaders(source, name, size, style, &engineLoader);
 }
 
 }  // namespace

@@ -10,12 +10,10 @@
 namespace engine {
 namespace {
 
-// The chain, with the engine's loader last (again after a reset).
-TLoaderChain<TPixmapLoader>& Loaders() {
-  static const auto engineLoader = std::make_shared<TImageFileLoader>();
-  auto& chain = PixmapLoaders();
-  chain.SetLast(engineLoader);
-  return chain;
+// The engine's loader, asked after the chain's.
+TPixmapLoader* EngineLoader() {
+  static TImageFileLoader loader;
+  return &loader;
 }
 
 PixmapRef Load(TPixmapLoader& loader, TStream& stream, std::string& reason) {
@@ -26,10 +24,13 @@ PixmapRef Load(TPixmapLoader& loader, TStream& stream, std::string& reason) {
 
 PixmapRef LoadPixmap(const ObjectRef& source) {
   if (auto pixmap = std::dynamic_pointer_cast<TPixmap>(source)) return pixmap;
-  return Loaders().LoadFromSource(source, "neither a pixmap, a stream, a bank nor a path", Load);
+  return PixmapLoaders().LoadFromSource(source, "neither a pixmap, a stream, a bank nor a path",
+                                        Load, EngineLoader());
 }
 
-PixmapRef LoadPixmap(const std::string& path) { return Loaders().LoadFromFile(path, Load); }
+PixmapRef LoadPixmap(const std::string& path) {
+  return PixmapLoaders().LoadFromFile(path, Load, EngineLoader());
+}
 
 PixmapRef LoadPixmap(const char* path) {
   if (!path) {

@@ -3,8 +3,9 @@
 // stream, and the first reason given is the one told when none gives a
 // thing. A loader class links its successor through its member _succ.
 // The engine's own loader of the kind is asked last, after every loader a
-// game adds: the front ends that load put it there (SetLast) as they load,
-// so that it joins a program only with them.
+// game adds: the front ends that load name it in each call (`last`), so that
+// it joins a program only with them, and the chain changes only when a
+// loader is added.
 #pragma once
 
 #include <memory>
@@ -36,18 +37,12 @@ public:
     head_ = loader;
   }
 
-  // The loader asked after all the others (one; a second call replaces it).
-  void SetLast(const std::shared_ptr<Loader>& loader) { last_ = loader; }
+  void Reset() { head_ = nullptr; }
 
-  void Reset() {
-    head_ = nullptr;
-    last_ = nullptr;
-  }
-
-  // load(loader, stream, reason) asks one loader; the thing or null, with
-  // the last IO error set either way.
+  // load(loader, stream, reason) asks one loader, each in the chain and then
+  // `last`; the thing or null, with the last IO error set either way.
   template <class Load>
-  auto LoadFromStream(TStream& stream, std::string_view name, Load load) const
+  auto LoadFromStream(TStream& stream, std::string_view name, Load load, Loader* last) const
       -> std::invoke_result_t<Load&, Loader&, TStream&, std::string&> {
     const int64_t start = stream.Pos();
     std::string firstReason;
@@ -64,8 +59,8 @@ public:
         return thing;
       }
     }
-    if (last_) {
-      if (auto thing = ask(*last_)) {
+    if (last) {
+      if (auto thing = ask(*last)) {
         ClearIOError();
         return thing;
       }
@@ -77,30 +72,29 @@ public:
   // The same from a source that is a stream or a bank; neither: what the
   // source may be, told as the reason.
   template <class Load>
-  auto LoadFromSource(const ObjectRef& source, const char* neither, Load load) const
+  auto LoadFromSource(const ObjectRef& source, const char* neither, Load load, Loader* last) const
       -> std::invoke_result_t<Load&, Loader&, TStream&, std::string&> {
     if (!source) {
       NoteIOError("load", "", "no source");
       return nullptr;
     }
     if (auto stream = std::dynamic_pointer_cast<TStream>(source))
-      return LoadFromStream(*stream, "<stream>", load);
+      return LoadFromStream(*stream, "<stream>", load, last);
     if (auto bank = std::dynamic_pointer_cast<TBank>(source))
-      return LoadFromStream(*CreateBankStream(bank), "<bank>", load);
+      return LoadFromStream(*CreateBankStream(bank), "<bank>", load, last);
     NoteIOError("load", "<object>", neither);
     return nullptr;
   }
   template <class Load>
-  auto LoadFromFile(const std::string& path, Load load) const
+  auto LoadFromFile(const std::string& path, Load load, Loader* last) const
       -> std::invoke_result_t<Load&, Loader&, TStream&, std::string&> {
     auto stream = ReadFile(path);
     if (!stream) return nullptr;  // ReadFile noted why
-    return LoadFromStream(*stream, path, load);
+    return LoadFromStream(*stream, path, load, last);
   }
 
 private:
   std::shared_ptr<Loader> head_;  // newest first
-  std::shared_ptr<Loader> last_;
   std::string noneReads_;
 };
 

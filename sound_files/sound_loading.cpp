@@ -1,7 +1,5 @@
 #include "sound_files/sound_loading.h"
 
-#include <memory>
-
 #include "io/io_error.h"
 #include "io/loader_chain.h"
 #include "sound_files/sound_file_loader.h"
@@ -9,12 +7,10 @@
 namespace engine {
 namespace {
 
-// The chain, with the engine's loader last (again after a reset).
-TLoaderChain<TSoundLoader>& Loaders() {
-  static const auto engineLoader = std::make_shared<TSoundFileLoader>();
-  auto& chain = SoundLoaders();
-  chain.SetLast(engineLoader);
-  return chain;
+// The engine's loader, asked after the chain's.
+TSoundLoader* EngineLoader() {
+  static TSoundFileLoader loader;
+  return &loader;
 }
 
 // One loader asked; the flags are the caller's, whoever loads the sound.
@@ -29,11 +25,12 @@ auto LoadWith(int flags) {
 }  // namespace
 
 SoundRef LoadSound(const ObjectRef& source, int flags) {
-  return Loaders().LoadFromSource(source, "neither a stream, a bank nor a path", LoadWith(flags));
+  return SoundLoaders().LoadFromSource(source, "neither a stream, a bank nor a path",
+                                       LoadWith(flags), EngineLoader());
 }
 
 SoundRef LoadSound(const std::string& path, int flags) {
-  return Loaders().LoadFromFile(path, LoadWith(flags));
+  return SoundLoaders().LoadFromFile(path, LoadWith(flags), EngineLoader());
 }
 
 SoundRef LoadSound(const char* path, int flags) {
