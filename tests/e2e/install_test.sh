@@ -68,12 +68,8 @@ for example in "$source_root"/examples/*/; do
     expect_example_loaders "$name" "$work/$name/build/$target"
     # Nor does it need the shared libraries behind the loaders it lacks.
     needed=$(readelf -d "$work/$name/build/$target" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | xargs)
-    for library in libpng libjpeg libfreetype libsndfile; do
-      case $library in
-        libpng | libjpeg) kind=image ;;
-        libfreetype) kind=font ;;
-        libsndfile) kind=sound ;;
-      esac
+    for entry in libpng:image libjpeg:image libfreetype:font libsndfile:sound; do
+      library=${entry%:*} kind=${entry#*:}
       [[ " $(example_file_kinds "$name") " == *" $kind "* || " $needed " != *" $library"* ]] ||
         note_failure "$name: $target needs $library, which it does not use: $needed"
     done

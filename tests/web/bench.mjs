@@ -104,12 +104,17 @@ const browser = await puppeteer.launch({
 // up the software renderer for the first WebGL context. The second load is in
 // the same browser, as a player would load the page into a running browser;
 // the round is played there.
+// Navigates `page` to the game from `from` (a server); the first four
+// presents' times.
+const openingOf = async (page, from, timeout) => {
+  await page.setViewport({ width: 900, height: 760 });
+  await page.goto(`http://127.0.0.1:${from.address().port}/?timing=1`);
+  await page.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout });
+  return page.evaluate(() => window.climberPresentTimes.slice(0, 4));
+};
 const openPage = async (label) => {
   const page = await browser.newPage();
-  await page.setViewport({ width: 900, height: 760 });
-  await page.goto(`http://127.0.0.1:${server.address().port}/?timing=1`);
-  await page.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 30000 });
-  const opening = await page.evaluate(() => window.climberPresentTimes.slice(0, 4));
+  const opening = await openingOf(page, server, 30000);
   console.log(`${label}: first present ${opening[0].toFixed(0)} ms after navigation; the round's ` +
               `first frame ${opening[3].toFixed(0)} ms (target: within 1000 ms)`);
   return page;
@@ -129,10 +134,7 @@ for (const [label, from] of [['files as they are', server], ['gzipped', gzipServ
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
   });
-  await phone.setViewport({ width: 900, height: 760 });
-  await phone.goto(`http://127.0.0.1:${from.address().port}/?timing=1`);
-  await phone.waitForFunction(() => (window.climberPresentTimes || []).length >= 4, { timeout: 60000 });
-  const opening = await phone.evaluate(() => window.climberPresentTimes.slice(0, 4));
+  const opening = await openingOf(phone, from, 60000);
   console.log(`over a phone's connection (4 Mbit/s down, 150 ms round trip, cache empty), ${label}: ` +
               `the round's first frame ${opening[3].toFixed(0)} ms after navigation (target: within 1500 ms)`);
   await context.close();
