@@ -17,7 +17,7 @@ set(ENGINE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ClimberEngine)
 add_library(climber_engine INTERFACE)
 target_link_libraries(climber_engine INTERFACE climber_app)
 set_target_properties(climber_engine PROPERTIES EXPORT_NAME engine)
-if(TARGET climber_testing)  # scripted runs: the desktop only
+if(TARGET climber_testing)  # scripted runs: the desktop and Windows
   set_target_properties(climber_testing PROPERTIES EXPORT_NAME testing)
 endif()
 set_target_properties(climber_base PROPERTIES EXPORT_NAME base)
@@ -97,6 +97,12 @@ if(WIN32 OR EMSCRIPTEN)
           COMPONENT engine)
   install(FILES ${sndfile_source}/COPYING RENAME libsndfile-COPYING DESTINATION ${licences}
           COMPONENT engine)
+  # The Windows package's GoogleTest, for games' tests: Debian's source has
+  # its licence in the package's copyright file.
+  if(WIN32 AND EXISTS /usr/share/doc/googletest/copyright)
+    install(FILES /usr/share/doc/googletest/copyright RENAME googletest-copyright
+            DESTINATION ${licences} COMPONENT engine)
+  endif()
 endif()
 
 set(ENGINE_TESTING_LIBRARY)
@@ -171,6 +177,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/ClimberGame.cmake ${CMAKE_CURRENT_LIST_D
 if(WIN32 OR EMSCRIPTEN)
   if(WIN32)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake DESTINATION ${ENGINE_CMAKE_DIR}
+            COMPONENT engine)
+    install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh DESTINATION ${ENGINE_CMAKE_DIR}
             COMPONENT engine)
     set(ENGINE_BASE_TOOLCHAIN "\${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
   else()

@@ -6,6 +6,8 @@
 #   scripts/deps.sh windows  what cross-building the Windows program needs
 #   scripts/deps.sh test   what building and running every test needs
 #   scripts/deps.sh fuzz   what fuzzing the file loaders needs (scripts/fuzz.sh)
+#   scripts/deps.sh <task> --list   prints the task's packages, installs nothing
+#                   (the manual's lists are these: tests/docs/package_lists_test.sh)
 # While another program holds the package manager's lock (the automatic
 # updates right after boot, say), it waits, up to DEPS_LOCK_WAIT seconds
 # (300 unless told), and says so.
@@ -55,7 +57,9 @@ test_packages=("${play_packages[@]}" libgtest-dev libbenchmark-dev xvfb xauth xd
                sox libsox-fmt-base pulseaudio pulseaudio-utils)
 # The web page: Debian's Emscripten (it brings Python, which serves the page).
 web_packages=(cmake make emscripten python3 libstb-dev dpkg-dev)
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
+# Windows: mingw-w64, and GoogleTest's source, which the Windows engine
+# package compiles and installs for games' tests.
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix googletest dpkg-dev)
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer, the image corpus's
 # makers, and fonttools to cut seed fonts down.
 fuzz_packages=("${play_packages[@]}" clang-14 libclang-rt-14-dev imagemagick netpbm libjpeg-turbo-progs file
@@ -71,8 +75,12 @@ case "${1:-}" in
   windows) wanted=("${windows_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   fuzz) wanted=("${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 play|web|windows|test|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 play|web|windows|test|fuzz [--list]" >&2; exit 2 ;;
 esac
+if [[ ${2:-} == --list ]]; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -1,8 +1,10 @@
 // The web host's sound output: Web Audio. An AudioContext (asked for 48 kHz;
-// the browser may give another rate) whose ScriptProcessorNode pulls the
-// mixer on the page's thread, between the game's frames. Browsers let a page
-// make sound only once the visitor has done something in it: the context
-// starts with the first key press, click or touch.
+// the browser may give another rate) whose AudioWorklet asks the page's
+// thread for the mixer's next frames between the game's frames, and plays
+// them on the audio thread; where a browser has no AudioWorklet, a
+// ScriptProcessorNode pulls the mixer on the page's thread. Browsers let a
+// page make sound only once the visitor has done something in it: the
+// context starts with the first key press, click or touch.
 #pragma once
 
 #include <string>

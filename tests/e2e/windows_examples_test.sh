@@ -4,8 +4,10 @@
 # beside the Linux build, built here if missing), each example copied out of
 # the tree and built against it with the manual's command ("Shipping your
 # game"), then, under Wine in a private Xvfb:
-#   - each example's checks (<name>_check.exe, on the virtual host's hidden
-#     windows) pass, as they do on Linux;
+#   - each example's tests (its checks, and tested-game's GoogleTest tests
+#     with the package's GoogleTest, on the virtual host's hidden windows)
+#     pass under ctest, which the package's toolchain file has run them
+#     under Wine, as they do on Linux;
 #   - each program starts, shows its window, and ends with 0 on Escape;
 #   - <target>.zip holds the program and its files, and the program is a
 #     window program that needs only the system's DLLs.
@@ -29,7 +31,7 @@ if [[ ! -f $win_build/CMakeCache.txt ]]; then
   (cd "$source_dir" && cmake --preset windows -B "$win_build") >"$work/win-configure.out" 2>&1 ||
     fail "configuring the windows preset"
 fi
-cmake --build "$win_build" -j "$(nproc)" --target climber_app climber_testing \
+cmake --build "$win_build" -j "$(nproc)" --target climber_app climber_testing gtest gtest_main \
   >"$work/win-build.out" 2>&1 || fail "building the engine for Windows failed"
 rm -f "$work"/win-*.out
 
@@ -87,17 +89,19 @@ for entry in "${names[@]}"; do
   name=${entry%%:*}
   target=${entry#*:}
   folder=$work/games/$name/build
-  for check in "$folder"/*_check.exe; do
-    [[ -f $check ]] || continue
-    progress "$name: $(basename "$check") under Wine"
-    # The checks read the example's files from the build folder, as ctest
-    # runs them on Linux.
-    if ! (cd "$folder" && timeout 300 wine "$check") >"$work/$name-check.log" 2>&1; then
-      note_failure "$name: $(basename "$check") failed under Wine: $(tail -n 15 "$work/$name-check.log")"
-    else
-      echo "$name: $(tail -n 1 "$work/$name-check.log" | tr -d '\r')"
-    fi
-  done
+  # The example's tests, with the manual's command: the package's toolchain
+  # file has ctest run them under Wine.
+  progress "$name: its tests under Wine (ctest)"
+  if ! timeout 600 ctest --test-dir "$folder" --output-on-failure --timeout 300 \
+      >"$work/$name-ctest.log" 2>&1; then
+    note_failure "$name: its tests failed under Wine: $(tail -n 30 "$work/$name-ctest.log")"
+  else
+    summary=$(grep -E 'tests passed|No tests were found' "$work/$name-ctest.log" || true)
+    [[ $summary == *"tests passed"* ]] || note_failure "$name: ctest found no tests: $summary"
+    echo "$name: $(grep -c 'Test  *#' "$work/$name-ctest.log") tests under Wine: $summary"
+    [[ $name != tested-game ]] || grep -q 'SquareGame\.' "$work/$name-ctest.log" ||
+      note_failure "$name: its GoogleTest tests did not run: $(cat "$work/$name-ctest.log")"
+  fi
 
   progress "$name: $target.exe under Wine"
   timeout 120 wine "$folder/$target.exe" >"$work/$name-run.log" 2>&1 &

@@ -492,25 +492,35 @@ describe('the page', () => {
     await page.close();
   });
 
-  // Sound through Web Audio: the test wraps the ScriptProcessorNode the
-  // engine makes and keeps every buffer the engine fills for it; the probe's
-  // sound (tests/web/sound_probe.cpp) must be found there whole, sample for
-  // sample on both sides, once a key press has let the page make sound.
-  test('a sound reaches Web Audio after a key press, sample for sample', async () => {
-    const page = await browser.newPage();
-    openPages.push(page);
-    const lines = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error') problems.push(`sound probe console: ${m.text()}`);
-      else if (m.text().startsWith('sound probe: ')) lines.push(m.text().slice(13));
-    });
-    page.on('pageerror', (e) => problems.push(`sound probe page error: ${e.message}`));
-    await page.evaluateOnNewDocument(() => {
+  // Sound through Web Audio, on both of the page's outputs: the test keeps
+  // every buffer the engine fills for the output (the chunks it sends an
+  // AudioWorklet; what it writes into a ScriptProcessorNode's buffers, where
+  // the browser is made to have no AudioWorklet); the probe's sound
+  // (tests/web/sound_probe.cpp) must be found there whole, sample for sample
+  // on both sides, once a key press has let the page make sound. The worklet
+  // must go on asking for chunks after the sound's last: it played them.
+  const soundOutputs = {
+    AudioWorklet: () => {
+      window.audioBuffers = [];
+      const post = MessagePort.prototype.postMessage;
+      MessagePort.prototype.postMessage = function (message, ...rest) {
+        if (message instanceof Float32Array) {
+          window.audioOutput = 'AudioWorklet';
+          const left = [], right = [];
+          for (let i = 0; i < message.length; i += 2) { left.push(message[i]); right.push(message[i + 1]); }
+          window.audioBuffers.push([left, right]);
+        }
+        return post.call(this, message, ...rest);
+      };
+    },
+    ScriptProcessorNode: () => {
+      delete window.AudioWorkletNode;
       window.audioBuffers = [];
       const setter = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess').set;
       const make = AudioContext.prototype.createScriptProcessor;
       AudioContext.prototype.createScriptProcessor = function (...args) {
         const node = make.apply(this, args);
+        window.audioOutput = 'ScriptProcessorNode';
         Object.defineProperty(node, 'onaudioprocess', {
           set(handler) {
             setter.call(node, handler && ((event) => {
@@ -522,34 +532,56 @@ describe('the page', () => {
         });
         return node;
       };
-    });
-    await page.goto(`${base}tests/sound_probe.html`);
-    const waitFor = async (pattern) => {
-      const end = Date.now() + 30000;
-      while (!lines.some((l) => pattern.test(l)) && Date.now() < end) await sleep(20);
-      assert.ok(lines.some((l) => pattern.test(l)), `no ${pattern} from the probe:\n${lines.join('\n')}`);
-    };
-    await waitFor(/^ready$/);
-    await page.keyboard.press('Space');
-    await waitFor(/^played 48000$/);
-    const found = await page.evaluate(() => {
-      const frames = [];
-      for (const [left, right] of window.audioBuffers) {
-        for (let i = 0; i < left.length; i++) {
-          const l = Math.round(left[i] * 32768), r = Math.round(right[i] * 32768);
-          if (l || r) frames.push([l, r]);
+    },
+  };
+  for (const [output, tap] of Object.entries(soundOutputs)) {
+    test(`a sound reaches Web Audio (${output}) after a key press, sample for sample`, async () => {
+      const page = await browser.newPage();
+      openPages.push(page);
+      const lines = [];
+      page.on('console', (m) => {
+        if (m.type() === 'error') problems.push(`sound probe console: ${m.text()}`);
+        else if (m.text().startsWith('sound probe: ')) lines.push(m.text().slice(13));
+      });
+      page.on('pageerror', (e) => problems.push(`sound probe page error: ${e.message}`));
+      await page.evaluateOnNewDocument(tap);
+      await page.goto(`${base}tests/sound_probe.html`);
+      const waitFor = async (pattern) => {
+        const end = Date.now() + 30000;
+        while (!lines.some((l) => pattern.test(l)) && Date.now() < end) await sleep(20);
+        assert.ok(lines.some((l) => pattern.test(l)), `no ${pattern} from the probe:\n${lines.join('\n')}`);
+      };
+      await waitFor(/^ready$/);
+      await page.keyboard.press('Space');
+      await waitFor(/^played 48000$/);
+      const chunksAfterSound = () => page.evaluate(() => {
+        const sounding = (buffer) => buffer[0].some((v) => v !== 0) || buffer[1].some((v) => v !== 0);
+        let last = -1;
+        window.audioBuffers.forEach((buffer, i) => { if (sounding(buffer)) last = i; });
+        return window.audioBuffers.length - 1 - last;
+      });
+      if (output === 'AudioWorklet') {
+        assert.ok(await chunksAfterSound() >= 3, 'the worklet asked for no chunk after the sound');
+      }
+      const found = await page.evaluate(() => {
+        const frames = [];
+        for (const [left, right] of window.audioBuffers) {
+          for (let i = 0; i < left.length; i++) {
+            const l = Math.round(left[i] * 32768), r = Math.round(right[i] * 32768);
+            if (l || r) frames.push([l, r]);
+          }
         }
-      }
-      let wrong = 0;
-      for (let i = 0; i < 24000; i++) {
-        const want = 1000 + 7 * (i % 1000);
-        if (!frames[i] || frames[i][0] !== want || frames[i][1] !== want) wrong++;
-      }
-      return { sounding: frames.length, wrong };
+        let wrong = 0;
+        for (let i = 0; i < 24000; i++) {
+          const want = 1000 + 7 * (i % 1000);
+          if (!frames[i] || frames[i][0] !== want || frames[i][1] !== want) wrong++;
+        }
+        return { sounding: frames.length, wrong, kind: window.audioOutput };
+      });
+      assert.deepEqual(found, { sounding: 24000, wrong: 0, kind: output });
+      await page.close();
     });
-    assert.deepEqual(found, { sounding: 24000, wrong: 0 });
-    await page.close();
-  });
+  }
 
   // The engine's tests of its file loaders, compiled to WebAssembly and run
   // in the page (tests/<name>.html): the image and sound corpora decode to the

@@ -1,8 +1,8 @@
 // Sound in a page: run in the page, it opens a display, says "sound probe:
 // ready", and when Space is pressed plays a known sound (a ramp of 24,000
 // frames at 48 kHz, never silent: sample i is 1000 + 7 * (i % 1000)) on the
-// web host's Web Audio output, then says "sound probe: played <rate>" once
-// its channel has ended, or "sound probe: no sound <reason>".
+// web host's Web Audio output, then says "sound probe: played <rate>" half a
+// second after its channel has ended, or "sound probe: no sound <reason>".
 #include <cstdio>
 #include <string>
 
@@ -42,6 +42,9 @@ void Probe() {
     ramp->samples[i] = int16_t(1000 + 7 * int(i % 1000));
   const ChannelRef channel = PlaySound(ramp);
   while (ChannelPlaying(channel)) Frame();
+  // The mixer has given the output the sound's last frames: half a second
+  // more for the output to play them (and ask for what comes after).
+  for (int frame = 0; frame < 30; ++frame) Frame();
   Say("played " + std::to_string(SoundMixer()->OutputRate()));
 }
 
