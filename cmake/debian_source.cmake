@@ -17,3 +17,22 @@ function(climber_debian_source out package binary)
   endif()
   set(${out} ${fetch_dir}/${package} PARENT_SCOPE)
 endfunction()
+
+# climber_mend_in_place(<file> <old> <new> <what>): a mend of a fetched
+# source that its own build files compile where they are: <old> becomes
+# <new> once (the fetched copy is the build folder's own). A source with
+# neither stops the configure: a newer version needs looking at again.
+function(climber_mend_in_place file old new what)  # (C has semicolons: no lists here)
+  file(READ ${file} text)
+  string(FIND "${text}" "${new}" mended)
+  if(NOT mended EQUAL -1)
+    return()
+  endif()
+  string(FIND "${text}" "${old}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file} differs from the source mended here (${what}): check whether it "
+                        "still needs its mend")
+  endif()
+  string(REPLACE "${old}" "${new}" text "${text}")
+  file(WRITE ${file} "${text}")
+endfunction()

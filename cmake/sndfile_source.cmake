@@ -4,6 +4,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 climber_debian_source(sndfile_source libsndfile libsndfile1-dev)
 
+# One mend: the reader of an MPEG Layer 3 WAV's format chunk reads its
+# 16-bit id as 32 bits (into the flags after it, at an address unaligned for
+# them) and the fields after it one place off; the chunk's fields are
+# 2, 2, 4, 2, 2 and 2 bytes (found by fuzzing).
+climber_mend_in_place(${sndfile_source}/src/wavlike.c
+  "psf_binheader_readf (psf, \"24222\", &(wav_fmt->mpeg3.extrabytes),"
+  "psf_binheader_readf (psf, \"224222\", &(wav_fmt->mpeg3.extrabytes),"
+  "the MPEG Layer 3 format chunk's fields")
+
 include(${CMAKE_CURRENT_LIST_DIR}/sndfile_options.cmake)
 # Its many configure checks answer alike for a given cross compiler, and
 # asked of Emscripten or mingw-w64 they take minutes (a compiler and linker
