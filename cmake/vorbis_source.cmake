@@ -31,27 +31,16 @@ list(TRANSFORM vorbis_names APPEND .c)
 # link's headers fail, it returned without freeing that link's list of
 # stream serials (and, when a later link failed, its headers), which a
 # damaged file thus leaked on every load (found by fuzzing).
-file(READ ${vorbis_source}/lib/vorbisfile.c vorbisfile)
-function(climber_mend old new)  # (C has semicolons: no lists here)
-  string(FIND "${vorbisfile}" "${old}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "vorbisfile.c of this libvorbis differs: check whether it still needs its mend")
-  endif()
-  string(REPLACE "${old}" "${new}" mended "${vorbisfile}")
-  set(vorbisfile "${mended}" PARENT_SCOPE)
-endfunction()
-climber_mend(
+climber_mend_in_place(${vorbis_source}/lib/vorbisfile.c
   "ret=_fetch_headers(vf,&vi,&vc,&next_serialno_list,&next_serialnos,NULL);\n    if(ret)return(ret);"
-  "ret=_fetch_headers(vf,&vi,&vc,&next_serialno_list,&next_serialnos,NULL);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      return(ret);\n    }")
-climber_mend(
+  "ret=_fetch_headers(vf,&vi,&vc,&next_serialno_list,&next_serialnos,NULL);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      return(ret);\n    }"
+  "freeing the serials of a link whose headers fail")
+climber_mend_in_place(${vorbis_source}/lib/vorbisfile.c
   "next_serialno_list,next_serialnos,m+1);\n    if(ret)return(ret);"
-  "next_serialno_list,next_serialnos,m+1);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      vorbis_info_clear(&vi);\n      vorbis_comment_clear(&vc);\n      return(ret);\n    }")
-# Written only when it changes, so that a new configure run compiles nothing.
-file(WRITE ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c.new "${vorbisfile}")
-configure_file(${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c.new
-               ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c COPYONLY)
+  "next_serialno_list,next_serialnos,m+1);\n    if(ret){\n      if(next_serialno_list)_ogg_free(next_serialno_list);\n      vorbis_info_clear(&vi);\n      vorbis_comment_clear(&vc);\n      return(ret);\n    }"
+  "freeing a later failing link's serials and headers")
 
-add_library(climber_vorbis STATIC ${vorbis_names} ${CMAKE_BINARY_DIR}/_deps/libvorbis-mended/vorbisfile.c
+add_library(climber_vorbis STATIC ${vorbis_names} ${vorbis_source}/lib/vorbisfile.c
             ${ogg_source}/src/bitwise.c ${ogg_source}/src/framing.c)
 target_include_directories(climber_vorbis SYSTEM
   PUBLIC $<BUILD_INTERFACE:${vorbis_source}/include> $<BUILD_INTERFACE:${ogg_source}/include>
