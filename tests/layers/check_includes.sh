@@ -7,6 +7,8 @@
 #   testing               doubles that tests and tools share, over the engine
 #   web                   the game's web page: the game and what it uses, and
 #                         Emscripten's <emscripten.h> (the page calls into the game)
+#   lua                   games in Lua: the interpreter, the type registry and the
+#                         bridge, over the engine's program layer and below
 #   game                  the game, over the engine's program layer and below
 #   app                   start-up and shutdown of the layers below
 #   image_files           image file loaders, making pixmaps (draw) from streams (io)
@@ -42,10 +44,11 @@ shopt -s extglob
 root=${1:?usage: check_includes.sh <source root>}
 
 declare -A may_include=(
-  [tests]="tests testing tools app game sound_files audio font_files image_files draw display host io base"
-  [tools]="tools testing app game sound_files audio font_files image_files draw display host io base"
+  [tests]="tests testing tools lua app game sound_files audio font_files image_files draw display host io base"
+  [tools]="tools testing lua app game sound_files audio font_files image_files draw display host io base"
   [testing]="testing app sound_files audio font_files image_files draw display host io base"
   [web]="web game app audio draw display io base"
+  [lua]="lua app sound_files audio font_files image_files draw display io base"
   [game]="game app audio draw display io base"
   [app]="app sound_files audio font_files image_files draw display host io base"
   [sound_files]="sound_files audio io base"

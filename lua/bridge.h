@@ -1,0 +1,415 @@
+// The bridge between the engine's C++ and Lua: engine objects as userdata,
+// and C++ functions as Lua functions, their arguments checked and converted
+// as Lua's own libraries do.
+//
+// An engine object crosses into Lua as one userdata holding the engine's own
+// reference: the same object gives the same userdata every time (so == and
+// table keys work), Lua's collector drops the reference, and
+// object:release() drops it early; a released object used again is a Lua
+// error. A bound function's errors never leave it as C++ exceptions: a
+// RuntimeError (or any other std::exception) becomes a Lua error with its
+// message; an end of the program (EndProgram) is held by the interpreter and
+// goes on up as itself once the call returns to C++ (lua/lua_state.h).
+#pragma once
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+
+#include "base/error.h"
+#include "base/object.h"
+#include "base/unicode.h"
+#include "lua/lua_state.h"
+#include "lua/type_registry.h"
+
+namespace engine {
+
+// Makes the registry's functions, types and constants globals of `L`.
+void OpenEngine(lua_State* L, const TTypeRegistry& registry);
+
+// Pushes `object` (nil when null) as its userdata, of the most derived
+// registered type that holds it and is at least `atLeast`.
+void PushObject(lua_State* L, const ObjectRef& object, const TLuaType& atLeast);
+// The object of the userdata at `index` when it is of type `type` (or a
+// type derived from it); an argument error otherwise, or nil when
+// `optional`, which gives null.
+const ObjectRef& CheckObject(lua_State* L, int index, const TLuaType& type, bool optional);
+// The registered type of userdata at `index`, or null when it is none of
+// the engine's objects.
+const TLuaType* LuaTypeAt(lua_State* L, int index);
+// Drops the reference of the engine object at `index` (object:release());
+// false when it is none.
+bool ReleaseObjectAt(lua_State* L, int index);
+
+// Numbers as the engine's ints: truncated and wrapped to 32 bits (as the
+// engine's ints wrap), so that 0xFF40C0FF passes as that colour.
+int32_t WrappedInt(lua_Number n);
+
+namespace lua_binding {
+
+// The registry a state's bindings check their objects against.
+const TTypeRegistry& RegistryOf(lua_State* L);
+
+// The registered type of the C++ class T, in the registry of `L`.
+template <class T>
+const TLuaType& TypeFor(lua_State* L) {
+  thread_local const TTypeRegistry* cachedFor = nullptr;
+  thread_local const TLuaType* cached = nullptr;
+  const TTypeRegistry& registry = RegistryOf(L);
+  if (cachedFor != &registry) {
+    cached = registry.FindType(std::type_index(typeid(T)));
+    cachedFor = &registry;
+    if (!cached)
+      throw RuntimeError(std::string("no Lua type is registered for ") + typeid(T).name());
+  }
+  return *cached;
+}
+
+template <class T>
+struct IsSharedObject : std::false_type {};
+template <class T>
+struct IsSharedObject<std::shared_ptr<T>> : std::is_base_of<TObject, T> {
+  using Object = T;
+};
+
+// How a C++ parameter of type T is read from Lua: Get(L, index, param)
+// gives a value that converts to T, and LuaTypeName names its Lua type.
+template <class T, class = void>
+struct LuaArg;
+
+template <class T>
+struct LuaArg<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static T Get(lua_State* L, int index, const TLuaParam& param) {
+    const lua_Number n =
+        param.optional && lua_isnoneornil(L, index) ? param.byDefault : luaL_checknumber(L, index);
+    if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<T>(n);
+    } else if constexpr (std::is_same_v<T, uint32_t>) {
+      return static_cast<uint32_t>(WrappedInt(n));
+    } else {
+      return static_cast<T>(WrappedInt(n));
+    }
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) {
+    return std::is_floating_point_v<T> ? "number" : "integer";
+  }
+};
+
+template <>
+struct LuaArg<bool> {
+  static bool Get(lua_State* L, int index, const TLuaParam& param) {
+    if (param.optional && lua_isnoneornil(L, index)) return param.byDefault != 0;
+    luaL_checkany(L, index);
+    return lua_toboolean(L, index) != 0;
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "boolean"; }
+};
+
+template <class T>
+struct LuaArg<
+    T, std::enable_if_t<std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>>> {
+  static std::string_view Get(lua_State* L, int index, const TLuaParam& param) {
+    if (param.optional && lua_isnoneornil(L, index)) return param.defaultText;
+    size_t size = 0;
+    const char* text = luaL_checklstring(L, index, &size);
+    return {text, size};
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string"; }
+};
+
+// Lua's strings are UTF-8; the engine's UTF-16 text is converted.
+template <class T>
+struct LuaArg<T, std::enable_if_t<std::is_same_v<T, std::u16string> ||
+                                  std::is_same_v<T, std::u16string_view>>> {
+  static std::u16string Get(lua_State* L, int index, const TLuaParam& param) {
+    return Utf16OfUtf8(LuaArg<std::string_view>::Get(L, index, param));
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string"; }
+};
+
+template <class T>
+struct LuaArg<T, std::enable_if_t<IsSharedObject<T>::value>> {
+  using Object = typename IsSharedObject<T>::Object;
+  static T Get(lua_State* L, int index, const TLuaParam& param) {
+    return std::static_pointer_cast<Object>(
+        CheckObject(L, index, TypeFor<Object>(L), param.optional));
+  }
+  static std::string LuaTypeName(const TTypeRegistry& registry) {
+    const TLuaType* type = registry.FindType(std::type_index(typeid(Object)));
+    return type ? type->name : "userdata";
+  }
+};
+
+// How a C++ result of type T is pushed; Push returns how many values.
+template <class T, class = void>
+struct LuaResult;
+
+template <class T>
+struct LuaResult<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  static int Push(lua_State* L, T value, const TLuaFunction&) {
+    if constexpr (std::is_same_v<T, bool>) {
+      lua_pushboolean(L, value);
+    } else {
+      lua_pushnumber(L, static_cast<lua_Number>(value));
+    }
+    return 1;
+  }
+  static std::string LuaTypeName(const TTypeRegistry& registry) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return "boolean";
+    } else {
+      return LuaArg<T>::LuaTypeName(registry);
+    }
+  }
+};
+
+template <class T>
+struct LuaResult<
+    T, std::enable_if_t<std::is_same_v<T, std::string> || std::is_same_v<T, std::u16string>>> {
+  static int Push(lua_State* L, const T& value, const TLuaFunction&) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      lua_pushlstring(L, value.data(), value.size());
+    } else {
+      const std::string text = Utf8OfUtf16(value);
+      lua_pushlstring(L, text.data(), text.size());
+    }
+    return 1;
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string"; }
+};
+
+// An object, or nil and the function's reason when it gave null.
+template <class T>
+struct LuaResult<T, std::enable_if_t<IsSharedObject<T>::value>> {
+  using Object = typename IsSharedObject<T>::Object;
+  static int Push(lua_State* L, const T& value, const TLuaFunction& function) {
+    if (!value && function.reason) {
+      lua_pushnil(L);
+      const std::string reason = function.reason();
+      lua_pushlstring(L, reason.data(), reason.size());
+      return 2;
+    }
+    PushObject(L, value, TypeFor<Object>(L));
+    return 1;
+  }
+  static std::string LuaTypeName(const TTypeRegistry& registry) {
+    return LuaArg<T>::LuaTypeName(registry) + "?";
+  }
+};
+
+// Several results, as a function with out-parameters gives them.
+template <class... T>
+struct LuaResult<std::tuple<T...>> {
+  static int Push(lua_State* L, const std::tuple<T...>& values, const TLuaFunction& function) {
+    return std::apply(
+        [&](const T&... value) { return (LuaResult<T>::Push(L, value, function) + ... + 0); },
+        values);
+  }
+};
+
+template <class F>
+struct Signature;
+template <class R, class... A>
+struct Signature<R (*)(A...)> {
+  using Result = R;
+  using Self = void;
+  using Args = std::tuple<A...>;
+};
+template <class R, class... A>
+struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
+template <class R, class C, class... A>
+struct Signature<R (C::*)(A...)> {
+  using Result = R;
+  using Self = C;
+  using Args = std::tuple<A...>;
+};
+template <class R, class C, class... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+
+template <class T>
+using Bare = std::remove_cvref_t<T>;
+
+// Runs `body`; what it throws becomes a Lua error (see the file's comment).
+// The error is raised after the handler has ended, so that no C++
+// exception is alive while Lua's own unwinds the frames.
+template <class Body>
+int Guarded(lua_State* L, Body&& body) {
+  std::string message;
+  try {
+    return body();
+  } catch (void*) {
+    throw;  // Lua's own error, raised inside: it unwinds as it is
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    TLuaState::Of(L).HoldEnd(std::current_exception());
+    message = "the program ends";
+  }
+  lua_pushlstring(L, message.data(), message.size());
+  return lua_error(L);
+}
+
+inline const TLuaFunction& FunctionOf(lua_State* L) {
+  return *static_cast<const TLuaFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+template <auto F, class... A, size_t... I>
+int CallFree(lua_State* L, const TLuaFunction& function, std::index_sequence<I...>) {
+  using R = typename Signature<decltype(F)>::Result;
+  std::tuple<decltype(LuaArg<Bare<A>>::Get(L, 1, function.params[0]))...> held{
+      LuaArg<Bare<A>>::Get(L, static_cast<int>(I) + 1, function.params[I])...};
+  if constexpr (std::is_void_v<R>) {
+    std::apply(F, held);
+    return 0;
+  } else {
+    return LuaResult<Bare<R>>::Push(L, std::apply(F, held), function);
+  }
+}
+
+template <auto F, class C, class... A, size_t... I>
+int CallMember(lua_State* L, const TLuaFunction& function, std::index_sequence<I...>) {
+  using R = typename Signature<decltype(F)>::Result;
+  const std::shared_ptr<C> self =
+      std::static_pointer_cast<C>(CheckObject(L, 1, TypeFor<C>(L), false));
+  std::tuple<decltype(LuaArg<Bare<A>>::Get(L, 1, function.params[0]))...> held{
+      LuaArg<Bare<A>>::Get(L, static_cast<int>(I) + 2, function.params[I])...};
+  auto call = [&](auto&&... arguments) -> decltype(auto) { return ((*self).*F)(arguments...); };
+  if constexpr (std::is_void_v<R>) {
+    std::apply(call, held);
+    return 0;
+  } else {
+    return LuaResult<Bare<R>>::Push(L, std::apply(call, held), function);
+  }
+}
+
+template <auto F, bool Drop, class Args>
+struct Caller;
+template <auto F, bool Drop, class... A>
+struct Caller<F, Drop, std::tuple<A...>> {
+  static int Call(lua_State* L) {
+    const TLuaFunction& function = FunctionOf(L);
+    return Guarded(L, [&] {
+      if constexpr (std::is_void_v<typename Signature<decltype(F)>::Self>) {
+        const int results = CallFree<F, A...>(L, function, std::index_sequence_for<A...>{});
+        return Drop ? 0 : results;
+      } else {
+        const int results = CallMember<F, typename Signature<decltype(F)>::Self, A...>(
+            L, function, std::index_sequence_for<A...>{});
+        return Drop ? 0 : results;
+      }
+    });
+  }
+  static void DescribeParams(const TTypeRegistry& registry, std::vector<TLuaParam>& params) {
+    size_t i = 0;
+    ((params.at(i++).type = LuaArg<Bare<A>>::LuaTypeName(registry)), ...);
+  }
+};
+
+template <class R>
+void DescribeResults(const TTypeRegistry& registry, std::vector<std::string>& results) {
+  if constexpr (std::is_void_v<R>) {
+  } else if constexpr (requires { LuaResult<R>::LuaTypeName(registry); }) {
+    results.push_back(LuaResult<R>::LuaTypeName(registry));
+  } else {
+    [&]<class... T>(std::type_identity<std::tuple<T...>>) {
+      (results.push_back(LuaResult<T>::LuaTypeName(registry)), ...);
+    }(std::type_identity<R>{});
+  }
+}
+
+// Parses "x, y, frame=0, font?" into parameters (their types come from C++).
+std::vector<TLuaParam> ParseParams(std::string_view spec, size_t count,
+                                   const std::string& function);
+
+template <auto F, bool Drop = false>
+TLuaFunction Describe(const TTypeRegistry& registry, const std::string& name,
+                      std::string_view params, const std::string& description, bool method) {
+  using S = Signature<decltype(F)>;
+  using Args = typename S::Args;
+  TLuaFunction function;
+  function.name = name;
+  function.description = description;
+  function.method = method;
+  function.params = ParseParams(params, std::tuple_size_v<Args>, name);
+  Caller<F, Drop, Args>::DescribeParams(registry, function.params);
+  if constexpr (!Drop) DescribeResults<Bare<typename S::Result>>(registry, function.results);
+  function.call = &Caller<F, Drop, Args>::Call;
+  return function;
+}
+
+}  // namespace lua_binding
+
+// Registration, in the bindings' files (lua/bindings/):
+//   AddFunction<&DrawRect>(registry, "DrawRect", "x, y, width, height", "Draws a rectangle ...");
+//   AddMethod<&TPixmap::ReadPixel>(registry, pixmap, "ReadPixel", "x, y", "...");
+// A function that takes or gives what Lua has no type for (out-parameters,
+// pointers) is bound through a small function in Lua's terms.
+template <auto F>
+void AddFunction(TTypeRegistry& registry, const std::string& name, std::string_view params,
+                 const std::string& description, std::string (*reason)() = nullptr) {
+  TLuaFunction function = lua_binding::Describe<F>(registry, name, params, description, false);
+  function.reason = reason;
+  registry.AddFunction(std::move(function));
+}
+
+// A function whose C++ result (a status that is always 0) Lua does not get.
+template <auto F>
+void AddProcedure(TTypeRegistry& registry, const std::string& name, std::string_view params,
+                  const std::string& description) {
+  registry.AddFunction(lua_binding::Describe<F, true>(registry, name, params, description, false));
+}
+
+// A function written against Lua's C API itself, its parameters typed in
+// `params` ("name: string, value?: any") and its results in `results`.
+TLuaFunction RawFunction(const std::string& name, std::string_view params,
+                         std::vector<std::string> results, const std::string& description,
+                         int (*call)(lua_State*), bool method = false);
+
+// A function of a type's table (pixmap.Create), not called on an object.
+template <auto F>
+void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, const std::string& name,
+                     std::string_view params, const std::string& description,
+                     std::string (*reason)() = nullptr) {
+  TLuaFunction function = lua_binding::Describe<F>(registry, name, params, description, false);
+  function.reason = reason;
+  type.functions.push_back(std::move(function));
+}
+
+// A method: a member function of the type's C++ class, or a function whose
+// first parameter is the object.
+template <auto F>
+void AddMethod(TTypeRegistry& registry, TLuaType& type, const std::string& name,
+               std::string_view params, const std::string& description,
+               std::string (*reason)() = nullptr) {
+  using S = lua_binding::Signature<decltype(F)>;
+  std::string spec(params);
+  if constexpr (std::is_void_v<typename S::Self>) spec = spec.empty() ? "self" : "self, " + spec;
+  // (Such a function keeps "self" as its first parameter.)
+  TLuaFunction function = lua_binding::Describe<F>(registry, name, spec, description, true);
+  function.reason = reason;
+  type.methods.push_back(std::move(function));
+}
+
+template <class T, class Parent = void>
+TLuaType& AddType(TTypeRegistry& registry, const std::string& name, const std::string& cppName,
+                  const std::string& description) {
+  static_assert(std::is_base_of_v<TObject, T>);
+  std::string parent;
+  if constexpr (!std::is_void_v<Parent>) {
+    static_assert(std::is_base_of_v<Parent, T>);
+    parent = registry.FindType(std::type_index(typeid(Parent)))->name;
+  }
+  return registry.AddType(
+      name, cppName, parent, description, std::type_index(typeid(T)),
+      [](const TObject& object) { return dynamic_cast<const T*>(&object) != nullptr; });
+}
+
+}  // namespace engine
