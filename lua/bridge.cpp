@@ -3,6 +3,7 @@
 // types and constants as globals.
 #include "lua/bridge.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -228,6 +229,18 @@ std::vector<TLuaParam> ParseParams(std::string_view spec, size_t count,
                        " parameters for " + std::to_string(count));
   }
   return params;
+}
+
+void ResolveNamedDefaults(const TTypeRegistry& registry, TLuaFunction& function) {
+  for (TLuaParam& param : function.params) {
+    const std::string& text = param.defaultText;
+    const bool number = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                          text[0] == '-' || text[0] == '+' || text[0] == '.');
+    if (text.empty() || number || text == "true" || text == "false") continue;
+    const TLuaConstant* constant = registry.FindConstant(text);
+    if (!constant) throw RuntimeError("Lua binding of " + function.name + ": no constant " + text);
+    param.byDefault = constant->value;
+  }
 }
 
 }  // namespace lua_binding

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/math.h"
 #include "base/object.h"
 #include "base/unicode.h"
 #include "lua/lua_state.h"
@@ -49,8 +50,9 @@ const TLuaType* LuaTypeAt(lua_State* L, int index);
 // false when it is none.
 bool ReleaseObjectAt(lua_State* L, int index);
 
-// Numbers as the engine's ints: truncated and wrapped to 32 bits (as the
-// engine's ints wrap), so that 0xFF40C0FF passes as that colour.
+// A number as 32 bits, truncated and wrapped, for the parameters that are
+// colours (uint32_t): 0xFF40C0FF passes as that colour. Other int
+// parameters convert as the engine converts (FloatToInt: saturating).
 int32_t WrappedInt(lua_Number n);
 
 namespace lua_binding {
@@ -93,9 +95,15 @@ struct LuaArg<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, 
     if constexpr (std::is_floating_point_v<T>) {
       return static_cast<T>(n);
     } else if constexpr (std::is_same_v<T, uint32_t>) {
-      return static_cast<uint32_t>(WrappedInt(n));
+      return static_cast<uint32_t>(WrappedInt(n));  // a colour, 0xAARRGGBB
+    } else if constexpr (sizeof(T) == 8) {
+      // Sizes and positions: truncated, saturated, NaN as 0.
+      if (!(n == n)) return 0;
+      if (n >= 9.2e18) return static_cast<T>(9.2e18);
+      if (n <= -9.2e18) return static_cast<T>(-9.2e18);
+      return static_cast<T>(n);
     } else {
-      return static_cast<T>(WrappedInt(n));
+      return static_cast<T>(FloatToInt(n));  // as every conversion to an int of the engine's
     }
   }
   static std::string LuaTypeName(const TTypeRegistry&) {
@@ -113,14 +121,21 @@ struct LuaArg<bool> {
   static std::string LuaTypeName(const TTypeRegistry&) { return "boolean"; }
 };
 
-template <class T>
-struct LuaArg<
-    T, std::enable_if_t<std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>>> {
+template <>
+struct LuaArg<std::string_view> {
   static std::string_view Get(lua_State* L, int index, const TLuaParam& param) {
     if (param.optional && lua_isnoneornil(L, index)) return param.defaultText;
     size_t size = 0;
     const char* text = luaL_checklstring(L, index, &size);
     return {text, size};
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string"; }
+};
+
+template <>
+struct LuaArg<std::string> {
+  static std::string Get(lua_State* L, int index, const TLuaParam& param) {
+    return std::string(LuaArg<std::string_view>::Get(L, index, param));
   }
   static std::string LuaTypeName(const TTypeRegistry&) { return "string"; }
 };
@@ -146,6 +161,23 @@ struct LuaArg<T, std::enable_if_t<IsSharedObject<T>::value>> {
     const TLuaType* type = registry.FindType(std::type_index(typeid(Object)));
     return type ? type->name : "userdata";
   }
+};
+
+// What a loader reads from: a file's path, or an engine object (a stream,
+// a bank, a pixmap).
+struct TLuaSource {
+  std::string path;
+  ObjectRef object;
+};
+
+template <>
+struct LuaArg<TLuaSource> {
+  static TLuaSource Get(lua_State* L, int index, const TLuaParam& param) {
+    if (lua_type(L, index) == LUA_TSTRING)
+      return {LuaArg<std::string>::Get(L, index, param), nullptr};
+    return {"", CheckObject(L, index, TypeFor<TObject>(L), false)};
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string|object"; }
 };
 
 // How a C++ result of type T is pushed; Push returns how many values.
@@ -325,9 +357,22 @@ void DescribeResults(const TTypeRegistry& registry, std::vector<std::string>& re
   }
 }
 
+// A C++ function that answers yes or no with an int, as a Lua function that
+// answers with a boolean (in Lua, 0 is true): AddFunction<&Boolean<&IsKeyDown>::Call>.
+template <auto F, class Args = typename Signature<decltype(F)>::Args>
+struct Boolean;
+template <auto F, class... A>
+struct Boolean<F, std::tuple<A...>> {
+  static bool Call(A... arguments) { return F(arguments...) != 0; }
+};
+
 // Parses "x, y, frame=0, font?" into parameters (their types come from C++).
 std::vector<TLuaParam> ParseParams(std::string_view spec, size_t count,
                                    const std::string& function);
+
+// Gives defaults named by a constant ("format=PixelFormatRGBA8888") the
+// constant's value; the constant is registered first.
+void ResolveNamedDefaults(const TTypeRegistry& registry, TLuaFunction& function);
 
 template <auto F, bool Drop = false>
 TLuaFunction Describe(const TTypeRegistry& registry, const std::string& name,
@@ -339,6 +384,7 @@ TLuaFunction Describe(const TTypeRegistry& registry, const std::string& name,
   function.description = description;
   function.method = method;
   function.params = ParseParams(params, std::tuple_size_v<Args>, name);
+  ResolveNamedDefaults(registry, function);
   Caller<F, Drop, Args>::DescribeParams(registry, function.params);
   if constexpr (!Drop) DescribeResults<Bare<typename S::Result>>(registry, function.results);
   function.call = &Caller<F, Drop, Args>::Call;

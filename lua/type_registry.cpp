@@ -97,4 +97,11 @@ const TLuaFunction* TTypeRegistry::FindFunction(const std::string& name) const {
   return nullptr;
 }
 
+const TLuaConstant* TTypeRegistry::FindConstant(const std::string& name) const {
+  for (const TLuaConstant& constant : constants_) {
+    if (constant.name == name) return &constant;
+  }
+  return nullptr;
+}
+
 }  // namespace engine

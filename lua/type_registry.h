@@ -92,6 +92,7 @@ public:
   // The most derived registered type that holds `object`.
   const TLuaType* TypeOf(const TObject& object, const TLuaType& atLeast) const;
   const TLuaFunction* FindFunction(const std::string& name) const;
+  const TLuaConstant* FindConstant(const std::string& name) const;
 
   // In the order they were registered.
   const std::vector<std::unique_ptr<TLuaType>>& types() const { return types_; }

@@ -10,6 +10,9 @@ void RegisterEngineBindings(TTypeRegistry& registry) {
   RegisterTimingBindings(registry);
   RegisterPixmapBindings(registry);
   RegisterDrawingBindings(registry);
+  RegisterInputBindings(registry);
+  RegisterFileBindings(registry);
+  RegisterMediaBindings(registry);
 }
 
 }  // namespace engine

@@ -13,5 +13,8 @@ void RegisterNumberBindings(TTypeRegistry& registry);   // numeric helpers, rand
 void RegisterTimingBindings(TTypeRegistry& registry);   // the clock, waits, the display and frames
 void RegisterDrawingBindings(TTypeRegistry& registry);  // the drawing state and primitives, text
 void RegisterPixmapBindings(TTypeRegistry& registry);   // pixmaps and images
+void RegisterInputBindings(TTypeRegistry& registry);  // keys, mouse, pads, the window, the desktop
+void RegisterFileBindings(TTypeRegistry& registry);   // streams, banks, the file system
+void RegisterMediaBindings(TTypeRegistry& registry);  // loading, fonts, sounds, channels, timers
 
 }  // namespace engine

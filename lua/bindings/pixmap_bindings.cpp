@@ -33,10 +33,19 @@ int PixmapField(lua_State* L) {
 }  // namespace
 
 void RegisterPixmapBindings(TTypeRegistry& registry) {
+  for (const auto& [name, value] : {std::pair{"PixelFormatI8", PixelFormatI8},
+                                    {"PixelFormatA8", PixelFormatA8},
+                                    {"PixelFormatBGR888", PixelFormatBGR888},
+                                    {"PixelFormatRGB888", PixelFormatRGB888},
+                                    {"PixelFormatBGRA8888", PixelFormatBGRA8888},
+                                    {"PixelFormatRGBA8888", PixelFormatRGBA8888}}) {
+    registry.AddConstant({name, static_cast<double>(value), "A pixel format."});
+  }
   TLuaType& pixmap = AddType<TPixmap, TObject>(
       registry, "pixmap", "TPixmap", "A block of pixels in memory, in one of six formats.");
-  AddTypeFunction<&CreatePixmap>(registry, pixmap, "Create", "width, height, format=6",
-                                 "A new pixmap (format: PixelFormatRGBA8888 and the others).");
+  AddTypeFunction<&CreatePixmap>(registry, pixmap, "Create",
+                                 "width, height, format=PixelFormatRGBA8888",
+                                 "A new pixmap in one of the pixel formats.");
   AddMethod<&ReadPixel>(registry, pixmap, "ReadPixel", "x, y",
                         "The pixel at (x, y) as 0xAARRGGBB.");
   AddMethod<&WritePixel>(registry, pixmap, "WritePixel", "x, y, argb",
@@ -55,14 +64,6 @@ void RegisterPixmapBindings(TTypeRegistry& registry) {
       {"height", "integer", "The height in pixels.", &PixmapField<&TPixmap::height>});
   pixmap.properties.push_back(
       {"format", "integer", "The pixel format.", &PixmapField<&TPixmap::format>});
-  for (const auto& [name, value] : {std::pair{"PixelFormatI8", PixelFormatI8},
-                                    {"PixelFormatA8", PixelFormatA8},
-                                    {"PixelFormatBGR888", PixelFormatBGR888},
-                                    {"PixelFormatRGB888", PixelFormatRGB888},
-                                    {"PixelFormatBGRA8888", PixelFormatBGRA8888},
-                                    {"PixelFormatRGBA8888", PixelFormatRGBA8888}}) {
-    registry.AddConstant({name, static_cast<double>(value), "A pixel format."});
-  }
   AddFunction<&GrabPixmap>(registry, "GrabPixmap", "x, y, width, height",
                            "A rectangle of the back buffer as a pixmap.");
   AddProcedure<&DrawPixmap>(registry, "DrawPixmap", "pixmap, x, y",
@@ -71,11 +72,6 @@ void RegisterPixmapBindings(TTypeRegistry& registry) {
   TLuaType& image = AddType<TImage, TObject>(
       registry, "image", "TImage", "A pixmap made ready to draw, with frames, a handle and flags.");
   (void)image;
-  AddFunction<&LoadImage>(registry, "LoadImage", "pixmap, flags=-1",
-                          "An image of a pixmap (flags -1: the default flags).");
-  AddFunction<&LoadAnimImage>(registry, "LoadAnimImage",
-                              "strip, cellWidth, cellHeight, first, count, flags=-1",
-                              "An image with a frame for each cell of a strip.");
   AddFunction<&CreateImage>(registry, "CreateImage", "width, height, frames=1, flags=-1",
                             "A new blank image.");
   AddProcedure<&GrabImage>(registry, "GrabImage", "image, x, y, frame=0",

@@ -124,9 +124,10 @@ TEST(LuaBridge, WrongArgumentsGetLuasOwnMessages) {
   for (const auto& [source, message] : cases) {
     EXPECT_EQ(ErrorOf(lua, source), std::string("bad.lua:1: ") + message) << source;
   }
-  // Optional parameters take their defaults; ints wrap as the engine's do.
+  // Optional parameters take their defaults; ints convert as the engine's
+  // conversions do (saturating).
   EXPECT_EQ(Eval(lua, "return Sum(1, 2)"), "103");
-  EXPECT_EQ(Eval(lua, "return Sum(0xFFFFFFFF, 0, 0)"), "-1");
+  EXPECT_EQ(Eval(lua, "return Sum(2^40, 0, 0) .. ' ' .. Sum(-7.9, 0, 0)"), "2147483647 -7");
   EXPECT_EQ(Eval(lua, "return Greet('you') .. ', ' .. Greet('you', true)"), "hello you, HELLO you");
   EXPECT_EQ(Eval(lua, "return getmetatable(MakeProbe())"), "probe");
 }
