@@ -7,8 +7,9 @@
 #   testing               doubles that tests and tools share, over the engine
 #   web                   the game's web page: the game and what it uses, and
 #                         Emscripten's <emscripten.h> (the page calls into the game)
-#   lua                   games in Lua: the interpreter, the type registry and the
-#                         bridge, over the engine's program layer and below
+#   lua                   games in Lua: the interpreter, the type registry, the
+#                         bridge and the player, over the engine's program layer and
+#                         below (the player's program runs scripted runs: testing)
 #   game                  the game, over the engine's program layer and below
 #   app                   start-up and shutdown of the layers below
 #   image_files           image file loaders, making pixmaps (draw) from streams (io)
@@ -48,7 +49,7 @@ declare -A may_include=(
   [tools]="tools testing lua app game sound_files audio font_files image_files draw display host io base"
   [testing]="testing app sound_files audio font_files image_files draw display host io base"
   [web]="web game app audio draw display io base"
-  [lua]="lua app sound_files audio font_files image_files draw display io base"
+  [lua]="lua testing app sound_files audio font_files image_files draw display io base"
   [game]="game app audio draw display io base"
   [app]="app sound_files audio font_files image_files draw display host io base"
   [sound_files]="sound_files audio io base"

@@ -1,0 +1,42 @@
+// The player of a game written in Lua: a folder with a main.lua (and
+// optionally a conf.lua) run on the engine.
+//
+//   conf.lua   run first, in a table of its own: it may set `title`, `width`,
+//              `height` and `hertz` (the display opened before main.lua runs;
+//              800 x 600 at 60 frames a second otherwise)
+//   main.lua   run next, with the engine's functions as globals. Either it
+//              loops itself (while ... do ... FlipGraphics() end) and the game
+//              ends when it returns, or it defines callbacks, which the player
+//              calls frame by frame: load(), update(dt) with dt in seconds,
+//              draw() (after a Cls), keypressed(key, repeated),
+//              keyreleased(key), textinput(text), mousepressed(x, y, button),
+//              mousereleased(x, y, button), mousemoved(x, y), wheelmoved(notches),
+//              padpressed(pad, button), padreleased(pad, button),
+//              padconnected(pad), paddisconnected(pad), and quit() when the
+//              window is closed (the game ends after it; EndProgram() ends it
+//              at any time).
+//
+// `require("name")` runs name.lua of the game's folder (dots are folders)
+// once and gives what it returned. An error stops the game and shows the
+// error screen: the message and the traceback, also on standard error;
+// Escape ends the program with exit code -1, R reloads. F5 reloads the game
+// from its files at any time without closing the window, and so does a
+// change to any of its .lua files when `watch` is on.
+#pragma once
+
+#include <string>
+
+#include "lua/lua_state.h"
+
+namespace engine {
+
+struct TLuaPlayerOptions {
+  std::string gameDir;  // the folder of main.lua
+  bool watch = false;   // reload when a .lua file of the folder changes
+  TLuaLimits limits;
+};
+
+// Runs the game in `options.gameDir` until it ends (the program's main).
+void RunLuaGame(const TLuaPlayerOptions& options);
+
+}  // namespace engine
