@@ -4,8 +4,8 @@
 #include <lobject.h>
 #include <lua.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -19,12 +19,10 @@ int climber_lua_number2str(char* s, double n) {
     std::strcpy(s, special);
     return static_cast<int>(std::strlen(special));
   }
-  // "%.14g", as std::to_chars writes it: the same digits as printf, in every
-  // C++ library.
-  const std::to_chars_result written =
-      std::to_chars(s, s + LUAI_MAXNUMBER2STR - 1, n, std::chars_format::general, 14);
-  *written.ptr = '\0';
-  return static_cast<int>(written.ptr - s);
+  // Every C library this is built with rounds "%.14g" exactly and writes at
+  // least two digits of exponent (MinGW's own printf is used, not msvcrt's,
+  // which writes three): only NaN and the infinities differ among them.
+  return std::snprintf(s, LUAI_MAXNUMBER2STR, "%.14g", n);
 }
 
 int climber_lua_foreign_error(lua_State* L) {
