@@ -9,14 +9,14 @@
 # Inputs that crash, hang (20 s) or run out of memory are copied to
 # tests/fuzz/findings/<target>/, where the tests replay them from then on.
 #   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
-# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg (all unless
-# told).
+# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua (all
+# unless told).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg)
+((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua)
 
 bash scripts/deps.sh fuzz
 cmake --preset fuzz >build-fuzz-configure.log 2>&1 || { cat build-fuzz-configure.log; exit 1; }
@@ -35,6 +35,7 @@ seeds() {  # the seed files of a target: small ones, which mutate fast
     fuzz_tga) find "$work/images" -name '*.tga' -size -64k ;;
     fuzz_wav) find "$work/sounds" -name '*.wav' -size -64k ;;
     fuzz_ogg) find "$work/sounds" -name '*.ogg' -size -64k ;;
+    fuzz_lua) find tests/fuzz/lua_seeds -name '*.lua' ;;
     fuzz_font)
       # A few glyphs each, with their kerning; and one whole font.
       for font in DejaVuSans DejaVuSansMono DejaVuSerif-Italic; do
@@ -50,7 +51,9 @@ fuzz() {
   local target=$1 corpus=$work/corpus/$1 findings=tests/fuzz/findings/$1
   mkdir -p "$corpus" "$work/artifacts/$target"
   seeds "$target" | xargs -I{} cp {} "$corpus/"
-  "build/fuzz/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+  local dict=()
+  [[ -f tests/fuzz/$target.dict ]] && dict=(-dict="tests/fuzz/$target.dict")
+  "build/fuzz/tests/fuzz/$target" "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" >"$work/$target.log" 2>&1 || true
   local runs cov
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
