@@ -161,8 +161,12 @@ void TLuaState::CountHook(lua_State* L, lua_Debug*) {
   TLuaState& state = Of(L);
   state.instructionsLeft_ -= 1000;
   if (state.instructionsLeft_ <= 0) {
-    luaL_error(L, "the script ran past its limit of %d instructions",
-               static_cast<int>(std::min<long long>(state.limits_.instructions, 2147483647)));
+    // Where the script is: the function running when the count ran out.
+    luaL_where(L, 0);
+    lua_pushfstring(L, "the script ran past its limit of %d instructions",
+                    static_cast<int>(std::min<long long>(state.limits_.instructions, 2147483647)));
+    lua_concat(L, 2);
+    lua_error(L);
   }
 }
 

@@ -45,8 +45,9 @@ struct TLuaLimits {
   // The most memory the interpreter may hold; past it an allocation fails
   // and the script gets Lua's "not enough memory" error.
   size_t memoryBytes = size_t{256} << 20;
-  // The most virtual-machine instructions a call may run (0: no limit):
-  // scripted runs set it, so that an endless loop ends as an error.
+  // The most virtual-machine instructions a call may run (0: no limit),
+  // counted again from RestartInstructionCount: scripted runs set it, so
+  // that an endless loop ends as an error.
   long long instructions = 0;
 };
 
@@ -85,6 +86,10 @@ public:
   // Calls the function below its `arguments` arguments on the stack, in
   // protected mode, leaving `results` results (LUA_MULTRET: all of them).
   void Call(int arguments, int results);
+
+  // Starts the instruction count afresh (the player does at every present,
+  // so that the limit is per frame for a game that loops itself).
+  void RestartInstructionCount() { instructionsLeft_ = limits_.instructions; }
 
   size_t MemoryInUse() const;
   const TLuaLimits& limits() const { return limits_; }

@@ -11,7 +11,8 @@
 // times, and the run stops after N presents. --trace writes a line for every
 // present (its number, the clock, and a digest of the frame's pixels), so
 // that two runs can be compared byte for byte; --png-dir writes the presents
-// listed. Without a folder, the game in the folder "game" beside the program
+// listed; a game that runs 100 million instructions between two presents
+// stops with an error there. Without a folder, the game in the folder "game" beside the program
 // is played. Bad options: a message and exit code 2.
 #include <cerrno>
 #include <climits>
@@ -137,7 +138,12 @@ uint64_t FrameDigest() {
   return hash;
 }
 
-int RunVirtually(const Options& o) {
+// In a virtual run a game that never waits would never end: past this
+// many instructions between two presents it stops with an error.
+constexpr long long kVirtualInstructionLimit = 100'000'000;
+
+int RunVirtually(Options o) {
+  o.player.limits.instructions = kVirtualInstructionLimit;
   engine::testing::ScriptedRun run;
   run.startClock = o.clock;
   run.presents = o.presents;

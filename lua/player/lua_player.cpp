@@ -81,6 +81,7 @@ struct TDrawingDefaults {
 // from the hooks.
 struct TPlayerState {
   TGameFolder* folder = nullptr;
+  TLuaState* lua = nullptr;  // the game's interpreter, while it runs
   bool watch = false;
   bool checkReload = true;  // off on the error screen, which reloads itself
   int nextWatch = 0;
@@ -137,6 +138,7 @@ ObjectRef QueueEvent(int, const ObjectRef& data, const ObjectRef&) {
 // At every present: F5, or a changed file under watch, reloads.
 ObjectRef CheckReload(int, const ObjectRef& data, const ObjectRef&) {
   if (!player || !player->checkReload) return data;
+  if (player->lua) player->lua->RestartInstructionCount();
   if (KeyHitCount(KeyF5) > 0) throw TReloadRequest{};
   if (player->watch) {
     const int now = MilliClock();
@@ -272,6 +274,10 @@ void RunCallbacks(TLuaState& lua, int builtinLoad) {
 // One run of the game from its files; returns normally when the game ends.
 void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameConf& conf) {
   TLuaState lua(options.limits, &TTypeRegistry::Engine());
+  struct Current {
+    explicit Current(TLuaState* lua) { player->lua = lua; }
+    ~Current() { player->lua = nullptr; }
+  } current(&lua);
   lua_State* L = lua.L();
   lua_newtable(L);
   lua_setfield(L, LUA_REGISTRYINDEX, kLoaded);
@@ -292,7 +298,8 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
   const std::optional<std::string> main = folder.Read("main.lua");
   if (!main) throw TLuaError("no main.lua in the game's folder: " + LastIOError(), "");
   lua.Run(*main, "main.lua");
-  if (HasGlobalFunction(L, "update") || HasGlobalFunction(L, "draw")) RunCallbacks(lua, builtinLoad);
+  if (HasGlobalFunction(L, "update") || HasGlobalFunction(L, "draw"))
+    RunCallbacks(lua, builtinLoad);
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ protected:
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
-  testing::RunResult Run(testing::ScriptedRun run) {
+  testing::RunResult Run(testing::ScriptedRun run, long long instructions = 0) {
     TLuaPlayerOptions options;
     options.gameDir = dir_.string();
+    options.limits.instructions = instructions;
     return testing::RunScripted(run, [&] { RunLuaGame(options); });
   }
 
@@ -162,6 +163,31 @@ TEST_F(LuaPlayer, RReloadsTheFixedGameAndF5ReloadsARunningOne) {
   EXPECT_EQ(colors[3], kErrorBlue);
   EXPECT_EQ(colors[35], 0x0000FFu) << "reloaded by R";
   EXPECT_EQ(colors[69], 0xFF0000u) << "reloaded by F5, now looping itself";
+}
+
+TEST_F(LuaPlayer, TheInstructionLimitCountsFromEachPresent) {
+  // A million instructions a frame in a loop of its own, well inside a
+  // limit of two million for each frame; then an endless loop, stopped.
+  Write("main.lua", R"(
+    for frame = 1, 10 do
+      local n = 0
+      for i = 1, 250000 do n = n + i end
+      FlipGraphics(0)
+    end
+    while true do end
+  )");
+  testing::ScriptedRun run;
+  run.script = host::ParseVirtualScript("200 press Escape\n");
+  uint32_t corner = 0;
+  long long presents = 0;
+  run.onPresent = [&](const testing::Present& present) {
+    corner = PixelAt(1, 1);
+    presents = present.index + 1;
+  };
+  const testing::RunResult result = Run(run, 2'000'000);
+  EXPECT_GT(presents, 10) << "the error screen came after the ten frames";
+  EXPECT_EQ(corner, kErrorBlue);
+  EXPECT_EQ(result.exitCode, -1);
 }
 
 TEST_F(LuaPlayer, TheSameScriptGivesTheSameFramesEveryRun) {
