@@ -2,6 +2,9 @@
 # same sources on every one:
 #   climber_add_game(<target> SOURCES <source>... [FILES <folder>...]
 #                    [TITLE "<title>"] [WIDTH <pixels>] [HEIGHT <pixels>])
+# or, for a game written in Lua (a folder with its main.lua, and no C++ of
+# its own), the engine's Lua player with that folder:
+#   climber_add_game(<target> LUA <folder> [FILES <folder>...] [TITLE ...] ...)
 # makes
 #   - on the desktop, the program, with each folder of FILES copied beside it;
 #   - on Windows, <target>.exe (a window program: no console window), the
@@ -11,8 +14,10 @@
 #     display, a status line), <target>.js, <target>.wasm and <target>.data,
 #     the folders packaged for the page, ready for any static file server.
 # The program finds its files as "<folder name>/<file>" from its own folder
-# (where the engine starts it) on every platform. It links
-# ClimberEngine::engine; link the rest with target_link_libraries.
+# (where the engine starts it) on every platform; a Lua game's folder goes
+# with it like the FILES (its scripts read their files as "<file>" of their
+# own folder, as climber-lua does). It links ClimberEngine::engine (a Lua
+# game ClimberEngine::lua); link the rest with target_link_libraries.
 # Installed with the engine's package; the engine's own build includes it too.
 
 # Emscripten links with JavaScript tools run by Node.js, which take their
@@ -59,12 +64,21 @@ function(_climber_files_of folder out)
 endfunction()
 
 function(climber_add_game target)
-  cmake_parse_arguments(PARSE_ARGV 1 game "" "TITLE;WIDTH;HEIGHT" "SOURCES;FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 game "" "TITLE;WIDTH;HEIGHT;LUA" "SOURCES;FILES")
   if(game_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "climber_add_game(${target}): unknown arguments: ${game_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT game_SOURCES)
-    message(FATAL_ERROR "climber_add_game(${target}): no SOURCES")
+  if(game_LUA AND game_SOURCES)
+    message(FATAL_ERROR "climber_add_game(${target}): a Lua game has no SOURCES of its own")
+  elseif(NOT game_SOURCES AND NOT game_LUA)
+    message(FATAL_ERROR "climber_add_game(${target}): no SOURCES (or LUA <folder> for a game in Lua)")
+  endif()
+  if(game_LUA)
+    get_filename_component(lua_folder ${game_LUA} ABSOLUTE)
+    if(NOT EXISTS ${lua_folder}/main.lua)
+      message(FATAL_ERROR "climber_add_game(${target}): LUA names no folder with a main.lua: ${lua_folder}")
+    endif()
+    list(PREPEND game_FILES ${lua_folder})
   endif()
   if(NOT DEFINED game_TITLE)
     set(game_TITLE ${target})
@@ -88,8 +102,15 @@ function(climber_add_game target)
     list(APPEND folders ${folder})
   endforeach()
 
-  add_executable(${target} ${game_SOURCES})
-  target_link_libraries(${target} PRIVATE ClimberEngine::engine)
+  if(game_LUA)
+    get_filename_component(lua_folder_name ${lua_folder} NAME)
+    add_executable(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lua_game_main.cpp)
+    target_compile_definitions(${target} PRIVATE CLIMBER_LUA_GAME_FOLDER="${lua_folder_name}")
+    target_link_libraries(${target} PRIVATE ClimberEngine::lua ClimberEngine::engine)
+  else()
+    add_executable(${target} ${game_SOURCES})
+    target_link_libraries(${target} PRIVATE ClimberEngine::engine)
+  endif()
   if(EMSCRIPTEN)
     _climber_web_page(${target} "${game_TITLE}" ${game_WIDTH} ${game_HEIGHT} "${folders}")
   else()

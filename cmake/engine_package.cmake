@@ -31,6 +31,11 @@ set_target_properties(climber_font_files PROPERTIES EXPORT_NAME font_files)
 set_target_properties(climber_app PROPERTIES EXPORT_NAME app)
 set_target_properties(climber_audio PROPERTIES EXPORT_NAME audio)
 set_target_properties(climber_sound_files PROPERTIES EXPORT_NAME sound_files)
+# Games in Lua: the player, the bridge and the interpreter (Lua 5.1.5
+# compiled with the engine, cmake/lua_source.cmake), over the whole engine.
+set_target_properties(climber_lua PROPERTIES EXPORT_NAME lua)
+set_target_properties(climber_lua_runtime PROPERTIES EXPORT_NAME lua_runtime)
+target_link_libraries(climber_lua INTERFACE climber_engine)
 # libvorbis and libogg, compiled with the engine (cmake/vorbis_source.cmake):
 # the sound files' Ogg Vorbis decoder, linked wherever they are.
 set_target_properties(climber_vorbis PROPERTIES EXPORT_NAME vorbis)
@@ -109,7 +114,8 @@ set(ENGINE_TESTING_LIBRARY)
 if(TARGET climber_testing)
   set(ENGINE_TESTING_LIBRARY climber_testing)
 endif()
-install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_app climber_image_files
+install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_lua climber_lua_runtime climber_app
+                climber_image_files
                 climber_font_files climber_sound_files climber_vorbis climber_audio climber_draw climber_display
                 climber_host_virtual climber_host climber_io climber_base ${ENGINE_BUNDLED_LIBRARIES}
         EXPORT ClimberEngineTargets
@@ -134,7 +140,8 @@ set(ENGINE_PUBLIC_HEADERS
   audio/channel.h audio/sound.h audio/sound_output.h sound_files/sound_file_loader.h
   sound_files/sound_loading.h
   host/host.h host/virtual/virtual_host.h host/virtual/virtual_script.h
-  host/virtual/virtual_windows.h)
+  host/virtual/virtual_windows.h
+  lua/lua_state.h lua/player/lua_player.h)
 if(TARGET climber_testing)
   list(APPEND ENGINE_PUBLIC_HEADERS testing/scripted_run.h)
 endif()
@@ -168,7 +175,14 @@ install(FILES ${CMAKE_BINARY_DIR}/ClimberEngineConfig.cmake
               ${CMAKE_BINARY_DIR}/ClimberEngineConfigVersion.cmake
         DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/ClimberGame.cmake ${CMAKE_CURRENT_LIST_DIR}/game_page.html.in
+              ${CMAKE_SOURCE_DIR}/lua/player/lua_game_main.cpp
         DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+# For Lua games: the editors' annotations of the API, and Lua's licence
+# (the player, climber-lua, is a package of its own: install.cmake).
+install(FILES ${CMAKE_SOURCE_DIR}/lua/annotations/engine.lua
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/climber-engine/lua COMPONENT engine)
+install(FILES ${lua_source}/COPYRIGHT RENAME lua-COPYRIGHT
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/climber-engine-dev/licences COMPONENT engine)
 
 # A cross build's toolchain file: the platform's compilers, and this
 # package found where it is installed (a cross build looks for packages

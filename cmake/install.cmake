@@ -1,7 +1,8 @@
 # Installing as Linux programs are installed: the programs under bin/, a
 # desktop entry, the README as documentation (the install component "game"),
 # and by CPack a Debian package of it, climber, beside climber-engine-dev,
-# the engine for other games (component "engine", engine_package.cmake).
+# the engine for other games (component "engine", engine_package.cmake), and
+# climber-lua, the player of games written in Lua (component "player").
 include(GNUInstallDirs)
 
 if(TARGET climber)
@@ -9,6 +10,15 @@ if(TARGET climber)
 endif()
 if(TARGET climber-replay)
   install(TARGETS climber-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+endif()
+if(TARGET climber-lua)
+  install(TARGETS climber-lua RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT player)
+  install(FILES ${lua_source}/COPYRIGHT RENAME lua-COPYRIGHT
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/climber-lua/licences COMPONENT player)
+  install(FILES ${ogg_source}/COPYING RENAME libogg-COPYING
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/climber-lua/licences COMPONENT player)
+  install(FILES ${vorbis_source}/COPYING RENAME libvorbis-COPYING
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/climber-lua/licences COMPONENT player)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/climber.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
@@ -29,7 +39,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # One package per component.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 if(CLIMBER_GAME)
-  set(CPACK_COMPONENTS_ALL game engine)
+  set(CPACK_COMPONENTS_ALL game engine player)
 else()
   set(CPACK_COMPONENTS_ALL engine)  # the engine preset: climber-engine-dev alone
 endif()
@@ -47,6 +57,14 @@ set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libgl1, libegl1,
 # Under Wayland, SDL draws the window's title bar through a libdecor plugin;
 # without one the window has no decorations.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
+
+# climber-lua: the player of games written in Lua, with the same run-time
+# dependencies as the game's.
+set(CPACK_DEBIAN_PLAYER_PACKAGE_NAME climber-lua)
+set(CPACK_COMPONENT_PLAYER_DESCRIPTION "Climber's player of 2D games written in Lua: climber-lua <game folder>")
+set(CPACK_DEBIAN_PLAYER_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PLAYER_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PLAYER_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26), libgl1, libegl1, libgl1-mesa-dri")
 
 # climber-engine-dev: the engine's headers, static libraries and CMake
 # package. A game links it with the development packages of what the

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,7 +306,24 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
 }  // namespace
 
 void RunLuaGame(const TLuaPlayerOptions& options) {
-  TGameFolder folder(options.gameDir);
+  // The game reads its files by their names in its folder: the working
+  // directory is the folder while it runs (and what it was again after).
+  std::error_code error;
+  const std::filesystem::path gameDir =
+      std::filesystem::absolute(options.gameDir.empty() ? "." : options.gameDir, error);
+  const std::filesystem::path before = std::filesystem::current_path(error);
+  std::filesystem::current_path(gameDir, error);
+  if (error)
+    throw RuntimeError("cannot open the game's folder '" + options.gameDir +
+                       "': " + error.message());
+  struct Back {
+    std::filesystem::path to;
+    ~Back() {
+      std::error_code ignored;
+      std::filesystem::current_path(to, ignored);
+    }
+  } back{before};
+  TGameFolder folder(gameDir.string());
   TPlayerState state;
   state.folder = &folder;
   state.watch = options.watch;

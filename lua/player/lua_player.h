@@ -16,6 +16,8 @@
 //              window is closed (the game ends after it; EndProgram() ends it
 //              at any time).
 //
+// The game's folder is the working directory while it runs, so that it reads
+// its files by their names there (LoadImage("ball.png")).
 // `require("name")` runs name.lua of the game's folder (dots are folders)
 // once and gives what it returned. An error stops the game and shows the
 // error screen: the message and the traceback, also on standard error;

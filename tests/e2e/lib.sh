@@ -189,6 +189,7 @@ example_file_kinds() {  # <example>
   case $1 in
     assets) echo "image font" ;;
     sound) echo "sound" ;;
+    lua-game) echo "image font sound" ;;  # the Lua player: any file a script names
     *) echo "" ;;
   esac
 }

@@ -94,5 +94,28 @@ else
   note_failure "no climber-engine-dev_${version}_amd64.deb; made: $(ls "$work/pkg")"
 fi
 
+# The Lua player's package: the program, depending on what it links, and
+# playing a game from a folder once unpacked.
+lua_deb=$work/pkg/climber-lua_${version}_amd64.deb
+if [[ -f $lua_deb ]]; then
+  lua_root=$work/lua-root
+  dpkg-deb -x "$lua_deb" "$lua_root" || fail "dpkg-deb -x of the Lua player's package failed"
+  [[ -x $lua_root/usr/bin/climber-lua ]] || note_failure "climber-lua lacks usr/bin/climber-lua"
+  [[ -s $lua_root/usr/share/doc/climber-lua/licences/lua-COPYRIGHT ]] || note_failure "climber-lua lacks Lua's licence"
+  lua_depends=$(names_of "$(dpkg-deb -f "$lua_deb" Depends)")
+  for library in $(objdump -p "$lua_root/usr/bin/climber-lua" | sed -n 's/^ *NEEDED *//p'); do
+    owners=$(dpkg -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u)
+    grep -qxF -f <(echo "$owners") <<<"$lua_depends" ||
+      note_failure "climber-lua is linked with $library, which its Depends lacks"
+  done
+  mkdir -p "$work/lua-game"
+  echo 'function draw() SetColor(0, 255, 0) DrawRect(0, 0, 8, 8) end' >"$work/lua-game/main.lua"
+  SDL_VIDEODRIVER=offscreen "$lua_root/usr/bin/climber-lua" --clock 0 --presents 3 --trace "$work/lua.csv" \
+    "$work/lua-game" >"$work/lua.out" 2>&1 || note_failure "the unpacked climber-lua failed: $(cat "$work/lua.out")"
+  [[ $(wc -l <"$work/lua.csv" 2>/dev/null) -eq 4 ]] || note_failure "the unpacked climber-lua traced: $(cat "$work/lua.csv")"
+else
+  note_failure "no climber-lua_${version}_amd64.deb; made: $(ls "$work/pkg")"
+fi
+
 exit_if_failed
-echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) and $(basename "$dev_deb") passed"
+echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB), $(basename "$dev_deb") and $(basename "$lua_deb") passed"
