@@ -18,7 +18,9 @@
 #   damaged or hostile chunk can crash it;
 # - a C++ exception that is not Lua's own, reaching the interpreter's
 #   protected call, becomes a Lua error with its message where the
-#   interpreter would lose it.
+#   interpreter would lose it;
+# - a table read at the smallest integer key no longer overflows (t[-2^31]
+#   subtracted 1 from it in signed arithmetic: found by fuzzing).
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 climber_debian_source(lua_source lua5.1 liblua5.1-0-dev)
 set(lua_src ${lua_source}/src)
@@ -58,6 +60,10 @@ climber_mend_in_place(${lua_src}/lstring.c "  u->uv.tt = LUA_TUSERDATA;\n"
 climber_mend_in_place(${lua_src}/ltable.c "    default:\n      return hashpointer(t, gcvalue(key));"
   "    default:\n      return hashmod(t, gcvalue(key)->gch.serial);"
   "object keys hashed by serial number")
+climber_mend_in_place(${lua_src}/ltable.c
+  "  if (cast(unsigned int, key-1) < cast(unsigned int, t->sizearray))"
+  "  if (cast(unsigned int, key) - 1u < cast(unsigned int, t->sizearray))"
+  "the array part's index without signed overflow")
 climber_mend_in_place(${lua_src}/lbaselib.c
   "lua_pushfstring(L, \"%s: %p\", luaL_typename(L, 1), lua_topointer(L, 1));"
   "lua_pushfstring(L, \"%s: %d\", luaL_typename(L, 1), climber_lua_serial(L, 1));"

@@ -96,6 +96,7 @@ int main() {
   Check(silent && heard, "the blip is not heard at Space alone");
   Check(second.frames == first.frames, "a second run presented other frames");
   Check(second.result.sound == first.result.sound, "a second run played other samples");
-  if (failures == 0) std::printf("lua-game check passed: %zu presents, the same twice\n", first.frames.size());
+  if (failures == 0)
+    std::printf("lua-game check passed: %zu presents, the same twice\n", first.frames.size());
   return failures ? 1 : 0;
 }

@@ -79,13 +79,24 @@ for example in "$source_dir"/examples/*/; do
 
   progress "$name: its first frame on the virtual host (desktop package)"
   # A probe beside the program: the example's main function, found in its
-  # main.cpp, run for one present.
-  main_function=$(sed -n 's/.*RunProgram(argc, argv, \([A-Za-z_:]*\)).*/\1/p' "$copy/main.cpp")
-  header=$(sed -n 's/^#include "\(.*\.h\)"$/\1/p' "$copy/main.cpp" | head -n 1)
+  # main.cpp, run for one present; for a game in Lua, the engine's Lua
+  # player with the example's game folder.
   target=$(sed -n 's/^climber_add_game(\([^ ]*\) .*/\1/p' "$copy/CMakeLists.txt")
-  [[ -n $main_function && -n $header && -n $target ]] ||
-    { note_failure "$name: no RunProgram call, header or climber_add_game found"; continue; }
-  cat >>"$probe_copy/CMakeLists.txt" <<PROBE
+  lua_folder=$(sed -n 's/^climber_add_game([^ ]* LUA \([^ )]*\).*/\1/p' "$copy/CMakeLists.txt")
+  if [[ -n $lua_folder ]]; then
+    [[ -n $target ]] || { note_failure "$name: no climber_add_game found"; continue; }
+    cat >>"$probe_copy/CMakeLists.txt" <<PROBE
+add_executable(example_first_frame $source_dir/tests/web/example_first_frame_lua.cpp)
+target_compile_definitions(example_first_frame PRIVATE "EXAMPLE_LUA_FOLDER=\"$lua_folder\"")
+target_link_libraries(example_first_frame PRIVATE ClimberEngine::lua ClimberEngine::testing)
+add_dependencies(example_first_frame ${target}_files)
+PROBE
+  else
+    main_function=$(sed -n 's/.*RunProgram(argc, argv, \([A-Za-z_:]*\)).*/\1/p' "$copy/main.cpp")
+    header=$(sed -n 's/^#include "\(.*\.h\)"$/\1/p' "$copy/main.cpp" | head -n 1)
+    [[ -n $main_function && -n $header && -n $target ]] ||
+      { note_failure "$name: no RunProgram call, header or climber_add_game found"; continue; }
+    cat >>"$probe_copy/CMakeLists.txt" <<PROBE
 get_target_property(example_libraries $target LINK_LIBRARIES)
 add_executable(example_first_frame $source_dir/tests/web/example_first_frame.cpp)
 target_include_directories(example_first_frame PRIVATE \${CMAKE_CURRENT_SOURCE_DIR})
@@ -93,6 +104,7 @@ target_compile_definitions(example_first_frame PRIVATE "EXAMPLE_MAIN=$main_funct
                            "EXAMPLE_HEADER=\"$header\"")
 target_link_libraries(example_first_frame PRIVATE \${example_libraries} ClimberEngine::testing)
 PROBE
+  fi
   if ! { cmake -S "$probe_copy" -B "$probe_copy/build" -DCMAKE_PREFIX_PATH="$desktop_prefix" \
            -DCMAKE_BUILD_TYPE=Release && cmake --build "$probe_copy/build" -j "$(nproc)"; } \
        >"$work/$name-desktop.log" 2>&1; then
