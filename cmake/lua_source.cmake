@@ -20,7 +20,9 @@
 #   protected call, becomes a Lua error with its message where the
 #   interpreter would lose it;
 # - a table read at the smallest integer key no longer overflows (t[-2^31]
-#   subtracted 1 from it in signed arithmetic: found by fuzzing).
+#   subtracted 1 from it in signed arithmetic), and string.format's integer
+#   conversions saturate a number past 64 bits (a plain conversion is
+#   undefined): both found by fuzzing.
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 climber_debian_source(lua_source lua5.1 liblua5.1-0-dev)
 set(lua_src ${lua_source}/src)
@@ -64,6 +66,14 @@ climber_mend_in_place(${lua_src}/ltable.c
   "  if (cast(unsigned int, key-1) < cast(unsigned int, t->sizearray))"
   "  if (cast(unsigned int, key) - 1u < cast(unsigned int, t->sizearray))"
   "the array part's index without signed overflow")
+climber_mend_in_place(${lua_src}/lstrlib.c
+  "sprintf(buff, form, (LUA_INTFRM_T)luaL_checknumber(L, arg));"
+  "sprintf(buff, form, climber_lua_number2longlong(luaL_checknumber(L, arg)));"
+  "string.format's %d of any number")
+climber_mend_in_place(${lua_src}/lstrlib.c
+  "sprintf(buff, form, (unsigned LUA_INTFRM_T)luaL_checknumber(L, arg));"
+  "sprintf(buff, form, climber_lua_number2ulonglong(luaL_checknumber(L, arg)));"
+  "string.format's %x of any number")
 climber_mend_in_place(${lua_src}/lbaselib.c
   "lua_pushfstring(L, \"%s: %p\", luaL_typename(L, 1), lua_topointer(L, 1));"
   "lua_pushfstring(L, \"%s: %d\", luaL_typename(L, 1), climber_lua_serial(L, 1));"

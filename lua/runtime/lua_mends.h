@@ -27,6 +27,21 @@ inline int climber_lua_number2int(double d) {
 }
 inline ptrdiff_t climber_lua_number2integer(double d) { return climber_lua_number2int(d); }
 
+// A number as string.format's %d and %x take it: truncated, saturated at
+// 64 bits, NaN as 0; %x of a negative number is its two's complement
+// (-1 is ffffffffffffffff).
+inline long long climber_lua_number2longlong(double d) {
+  if (!(d == d)) return 0;
+  if (d >= 9223372036854775807.0) return 9223372036854775807LL;
+  if (d <= -9223372036854775808.0) return -9223372036854775807LL - 1;
+  return static_cast<long long>(d);
+}
+inline unsigned long long climber_lua_number2ulonglong(double d) {
+  if (d >= 18446744073709551615.0) return 18446744073709551615ULL;
+  if (d >= 9223372036854775807.0) return static_cast<unsigned long long>(d);
+  return static_cast<unsigned long long>(climber_lua_number2longlong(d));
+}
+
 // Inside the interpreter's protected call's catch-all, for an exception that
 // is not a Lua error: pushes its message as the error and returns the
 // status of a run-time error.

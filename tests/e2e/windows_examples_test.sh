@@ -67,14 +67,16 @@ for example in "$source_dir"/examples/*/; do
   listing=$(cd "$copy/build" && cmake -E tar tf "$target.zip" 2>&1) ||
     { note_failure "$name: no readable $target.zip: $listing"; continue; }
   grep -qx "$target.exe" <<<"$listing" || note_failure "$name: $target.zip lacks $target.exe"
-  if [[ -d $copy/data ]]; then
-    for file in "$copy"/data/*; do
-      grep -qx "data/$(basename "$file")" <<<"$listing" ||
-        note_failure "$name: $target.zip lacks data/$(basename "$file")"
-      cmp -s "$file" "$copy/build/data/$(basename "$file")" ||
-        note_failure "$name: data/$(basename "$file") is not beside $target.exe"
+  # Its files (a Lua game's folder among them) beside the program and in the zip.
+  for files in data game; do
+    [[ -d $copy/$files ]] || continue
+    for file in "$copy/$files"/*; do
+      grep -qx "$files/$(basename "$file")" <<<"$listing" ||
+        note_failure "$name: $target.zip lacks $files/$(basename "$file")"
+      cmp -s "$file" "$copy/build/$files/$(basename "$file")" ||
+        note_failure "$name: $files/$(basename "$file") is not beside $target.exe"
     done
-  fi
+  done
   names+=("$name:$target")
 done
 exit_if_failed
@@ -106,7 +108,14 @@ for entry in "${names[@]}"; do
   progress "$name: $target.exe under Wine"
   timeout 120 wine "$folder/$target.exe" >"$work/$name-run.log" 2>&1 &
   pid=$!
-  if ! window=$(find_window 'Ombrix Application' 60 $pid); then
+  # The window has the program's default title, or a Lua game's from its
+  # conf.lua.
+  title='Ombrix Application'
+  lua_folder=$(sed -n 's/^climber_add_game([^ ]* LUA \([^ )]*\).*/\1/p' "$work/games/$name/CMakeLists.txt")
+  if [[ -n $lua_folder && -f $work/games/$name/$lua_folder/conf.lua ]]; then
+    title=$(sed -n 's/^title = "\(.*\)"$/\1/p' "$work/games/$name/$lua_folder/conf.lua")
+  fi
+  if ! window=$(find_window "$title" 60 $pid); then
     kill $pid 2>/dev/null || true
     note_failure "$name: no window: $(tail -n 10 "$work/$name-run.log")"
     continue

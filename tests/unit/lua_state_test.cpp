@@ -81,6 +81,9 @@ TEST(LuaDeterminism, NumbersPrintAlikeEverywhere) {
   }
   // string.format's integers take 64 bits in every build.
   EXPECT_EQ(Eval(lua, "return string.format('%d %x', 2^40, 2^36)"), "1099511627776 1000000000");
+  // Past 64 bits they saturate; %x of a negative number is its two's complement.
+  EXPECT_EQ(Eval(lua, "return string.format('%d %d %d %x %X', 1e24, -1e24, 0/0, -1, 2^64)"),
+            "9223372036854775807 -9223372036854775808 0 ffffffffffffffff FFFFFFFFFFFFFFFF");
   // Numbers far out of an integer's range convert by saturating.
   EXPECT_EQ(Eval(lua, "return ('abc'):sub(2^40)"), "");
   EXPECT_EQ(Eval(lua, "return ('abc'):sub(-2^40, 0/0)"), "");
