@@ -31,7 +31,7 @@ if [[ ! -f $win_build/CMakeCache.txt ]]; then
   (cd "$source_dir" && cmake --preset windows -B "$win_build") >"$work/win-configure.out" 2>&1 ||
     fail "configuring the windows preset"
 fi
-cmake --build "$win_build" -j "$(nproc)" --target climber_app climber_testing gtest gtest_main \
+cmake --build "$win_build" -j "$(nproc)" --target climber_app climber_lua climber_testing gtest gtest_main \
   >"$work/win-build.out" 2>&1 || fail "building the engine for Windows failed"
 rm -f "$work"/win-*.out
 

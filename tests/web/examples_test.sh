@@ -27,9 +27,10 @@ if [[ ! -f $web_build/CMakeCache.txt ]]; then
   cmake --preset web -S "$source_dir" -B "$web_build" >"$work/web-configure.out" 2>&1 ||
     fail "configuring the web build failed"
 fi
-# The engine's libraries only (the application layer links every other):
-# the test pages of web_test.sh's build package corpora that are gone now.
-cmake --build "$web_build" -j "$(nproc)" --target climber_app >"$work/web-build.out" 2>&1 ||
+# The engine's libraries only (the application layer links every other, and
+# the Lua player's all of them): the test pages of web_test.sh's build
+# package corpora that are gone now.
+cmake --build "$web_build" -j "$(nproc)" --target climber_app climber_lua >"$work/web-build.out" 2>&1 ||
   fail "building the engine for the web failed"
 rm -f "$work"/web-*.out
 
