@@ -36,7 +36,9 @@ std::map<std::string, int64_t> TGameFolder::ScriptTimes() const {
     const auto names = ReadDir(PathOf(folder));
     if (!names) continue;
     for (const std::string& name : *names) {
-      const std::string relative = folder.empty() ? name : folder + "/" + name;
+      std::string relative = folder;
+      if (!relative.empty()) relative += '/';
+      relative += name;
       const PathType type = FileType(PathOf(relative));
       if (type == PathType::Dir) {
         folders.push_back(relative);

@@ -14,6 +14,7 @@
 #include "lua/bridge.h"
 #include "lua/lua_state.h"
 #include "lua/type_registry.h"
+#include "unit/lua_eval.h"
 
 namespace engine {
 namespace {
@@ -68,23 +69,8 @@ const TTypeRegistry& TestRegistry() {
   return *registry;
 }
 
-std::string Eval(TLuaState& lua, const std::string& source) {
-  lua.Run("local result = (function() " + source + " end)() __result = tostring(result)",
-          "test.lua");
-  lua_getglobal(lua.L(), "__result");
-  std::string result = lua_tostring(lua.L(), -1);
-  lua_pop(lua.L(), 1);
-  return result;
-}
-
-std::string ErrorOf(TLuaState& lua, const std::string& source) {
-  try {
-    lua.Run(source, "bad.lua");
-  } catch (const TLuaError& e) {
-    return e.message();
-  }
-  return "(no error)";
-}
+using testing_lua::ErrorOf;
+using testing_lua::Eval;
 
 TEST(LuaBridge, AnObjectIsOneUserdataUntilCollectedOrReleased) {
   TLuaState lua({}, &TestRegistry());

@@ -12,28 +12,13 @@
 
 #include "base/error.h"
 #include "base/random.h"
+#include "unit/lua_eval.h"
 
 namespace engine {
 namespace {
 
-// Runs `source` and gives what the chunk returns as a string.
-std::string Eval(TLuaState& lua, const std::string& source) {
-  lua.Run("local result = (function() " + source + " end)() __result = tostring(result)",
-          "test.lua");
-  lua_getglobal(lua.L(), "__result");
-  std::string result = lua_tostring(lua.L(), -1);
-  lua_pop(lua.L(), 1);
-  return result;
-}
-
-std::string ErrorOf(TLuaState& lua, const std::string& source) {
-  try {
-    lua.Run(source, "bad.lua");
-  } catch (const TLuaError& e) {
-    return e.message();
-  }
-  return "(no error)";
-}
+using testing_lua::ErrorOf;
+using testing_lua::Eval;
 
 TEST(LuaDeterminism, ObjectKeysVisitInTheSameOrderWhateverTheAddresses) {
   // Tables, functions and coroutines as keys: their order came from their

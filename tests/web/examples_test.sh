@@ -87,7 +87,7 @@ for example in "$source_dir"/examples/*/; do
   if [[ -n $lua_folder ]]; then
     [[ -n $target ]] || { note_failure "$name: no climber_add_game found"; continue; }
     cat >>"$probe_copy/CMakeLists.txt" <<PROBE
-add_executable(example_first_frame $source_dir/tests/web/example_first_frame_lua.cpp)
+add_executable(example_first_frame $source_dir/tests/web/example_first_frame.cpp)
 target_compile_definitions(example_first_frame PRIVATE "EXAMPLE_LUA_FOLDER=\"$lua_folder\"")
 target_link_libraries(example_first_frame PRIVATE ClimberEngine::lua ClimberEngine::testing)
 add_dependencies(example_first_frame ${target}_files)
