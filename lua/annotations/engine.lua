@@ -210,6 +210,10 @@ local font = {}
 ---@return integer
 function font:Height() end
 
+---The style it was loaded with.
+---@return integer
+function font:Style() end
+
 ---Samples in memory, to play.
 ---@class sound : object
 local sound = {}
@@ -225,6 +229,20 @@ function sound:Rate() end
 ---Its channels: 1 mono, 2 stereo.
 ---@return integer
 function sound:Channels() end
+
+---Its length in milliseconds.
+---@return integer
+function sound:Millis() end
+
+---A 16-bit sample by its place, frame after frame (a frame's left, then right); 0 outside.
+---@param index integer
+---@return integer
+function sound:Sample(index) end
+
+---Sets a sample (held to -32768..32767); nothing outside the sound.
+---@param index integer
+---@param value integer
+function sound:SetSample(index, value) end
 
 ---A sound playing.
 ---@class channel : object
@@ -363,6 +381,14 @@ function GetGraphicsMode(index) end
 ---@param hertz? integer
 ---@return integer
 function GraphicsModeExists(width, height, depth, hertz) end
+
+---Draws with the OpenGL 1.1 ("gl1") or OpenGL ES 2.0 ("gles2") driver from the next OpenGraphics on; false for another name.
+---@param name string
+---@return boolean
+function ChooseDrawingDriver(name) end
+
+---Ends the program (exit code 0); no pcall stops it.
+function EndProgram() end
 
 ---Why the display last failed to open.
 ---@return string
@@ -660,6 +686,14 @@ function IsKeyDown(key) end
 ---@return string
 function NextTypedText() end
 
+---Waits for a character to be typed and gives it as UTF-8 text.
+---@return string
+function WaitTypedText() end
+
+---The modifier keys held: 1 Shift, 2 Control, 4 Alt, added.
+---@return integer
+function ModifierState() end
+
 ---Forgets the keys held, hit and typed.
 function FlushKeyState() end
 
@@ -777,6 +811,18 @@ function AppTitle() end
 ---@param title string
 function SetAppTitle(title) end
 
+---The program's folder.
+---@return string
+function AppDir() end
+
+---The working directory the program was started in.
+---@return string
+function LaunchDir() end
+
+---The program's command line, its own name first.
+---@return string[]
+function AppArgs() end
+
 ---Shows the window's picture full screen (1) or in the window (0).
 ---@param on integer
 function SetFullScreenView(on) end
@@ -868,6 +914,11 @@ function SaveBank(bank, path) end
 ---@param bank bank
 ---@return stream?
 function CreateBankStream(bank) end
+
+---A stream over a copy of a string's bytes (LoadImage of it decodes them).
+---@param bytes string
+---@return stream?
+function CreateMemoryStream(bytes) end
 
 ---What is at a path: "file", "dir" or "none".
 ---@param path string
@@ -963,6 +1014,14 @@ function SetImageFont(font) end
 ---The current font.
 ---@return font?
 function GetImageFont() end
+
+---A silent sound to fill in with SetSample (channels 1 or 2).
+---@param frames integer
+---@param channels integer
+---@param rate integer
+---@param flags? integer
+---@return sound?
+function CreateSound(frames, channels, rate, flags) end
 
 ---A sound of a WAV or Ogg Vorbis file's path, a stream or a bank (flags: SoundFlagLoop).
 ---@param source string|object

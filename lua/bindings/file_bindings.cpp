@@ -1,4 +1,5 @@
 // Byte streams (files, memory, banks), banks, and the file system.
+#include <algorithm>
 #include <string>
 
 #include "io/bank.h"
@@ -47,6 +48,13 @@ int PeekByte(const BankRef& b, int64_t offset) {
 }
 void PokeByte(const BankRef& b, int64_t offset, int value) {
   if (offset >= 0 && offset < b->Size()) b->Data()[offset] = static_cast<unsigned char>(value);
+}
+// A stream over a copy of a string's bytes, to read and write.
+StreamRef MemoryStreamOf(std::string_view bytes) {
+  const BankRef bank = CreateBank(static_cast<int64_t>(bytes.size()));
+  if (!bank) return nullptr;
+  std::copy(bytes.begin(), bytes.end(), bank->Data());
+  return CreateBankStream(bank);
 }
 BankRef LoadBankOf(const std::string& path) { return LoadBank(path); }
 bool SaveBankTo(const BankRef& b, const std::string& path) { return SaveBank(*b, path); }
@@ -144,6 +152,9 @@ void RegisterFileBindings(TTypeRegistry& registry) {
                            "Writes a bank to a file; whether it could.");
   AddFunction<&CreateBankStream>(registry, "CreateBankStream", "bank",
                                  "A stream over a bank's bytes.");
+  AddFunction<&MemoryStreamOf>(
+      registry, "CreateMemoryStream", "bytes",
+      "A stream over a copy of a string's bytes (LoadImage of it decodes them).");
 
   AddFunction<&TypeOfPath>(registry, "FileType", "path",
                            "What is at a path: \"file\", \"dir\" or \"none\".");

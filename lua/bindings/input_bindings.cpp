@@ -8,6 +8,7 @@
 #include "display/gamepads.h"
 #include "display/polled_input.h"
 #include "display/system.h"
+#include "display/window_messages.h"
 #include "lua/bindings/engine_bindings.h"
 #include "lua/bridge.h"
 
@@ -40,7 +41,29 @@ std::string ChooseFile(const std::string& title, const std::string& filter, bool
 std::string ChooseDir(const std::string& title, const std::string& path) {
   return RequestDir(title, path);
 }
+std::string WaitTypedText() {
+  const int unit = WaitTypedChar();
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    const int low = NextTypedChar();
+    return Utf8OfUtf16(std::u16string{static_cast<char16_t>(unit), static_cast<char16_t>(low)});
+  }
+  return TypedText(unit);
+}
 std::string Title() { return AppTitle(); }
+std::string ProgramDir() { return AppDir(); }
+std::string StartDir() { return LaunchDir(); }
+
+// AppArgs(): the program's command line, a string each (the program's own
+// name first).
+int ProgramArgs(lua_State* L) {
+  const std::vector<std::string>& args = AppArgs();
+  lua_createtable(L, static_cast<int>(args.size()), 0);
+  for (size_t i = 0; i < args.size(); ++i) {
+    lua_pushlstring(L, args[i].data(), args[i].size());
+    lua_rawseti(L, -2, static_cast<int>(i) + 1);
+  }
+  return 1;
+}
 void SetTitle(const std::string& title) { SetAppTitle(title); }
 std::string KeyNameOf(int code) { return std::string(KeyName(code)); }
 int KeyOfName(std::string_view name) { return KeyCodeNamed(name); }
@@ -54,6 +77,10 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&NextTypedText>(
       registry, "NextTypedText", "",
       "The next character typed, as UTF-8 text; \"\" when none is waiting.");
+  AddFunction<&WaitTypedText>(registry, "WaitTypedText", "",
+                              "Waits for a character to be typed and gives it as UTF-8 text.");
+  AddFunction<&ModifierState>(registry, "ModifierState", "",
+                              "The modifier keys held: 1 Shift, 2 Control, 4 Alt, added.");
   AddFunction<&FlushKeyState>(registry, "FlushKeyState", "",
                               "Forgets the keys held, hit and typed.");
   AddFunction<&WaitKeyHit>(registry, "WaitKeyHit", "", "Waits for a key press and gives its key.");
@@ -143,6 +170,11 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&Title>(registry, "AppTitle", "", "The program's title, the window's.");
   AddFunction<&SetTitle>(registry, "SetAppTitle", "title",
                          "Sets the program's title, the window's.");
+  AddFunction<&ProgramDir>(registry, "AppDir", "", "The program's folder.");
+  AddFunction<&StartDir>(registry, "LaunchDir", "",
+                         "The working directory the program was started in.");
+  registry.AddFunction(RawFunction("AppArgs", "", {"string[]"},
+                                   "The program's command line, its own name first.", ProgramArgs));
   AddProcedure<&SetFullScreenView>(
       registry, "SetFullScreenView", "on",
       "Shows the window's picture full screen (1) or in the window (0).");

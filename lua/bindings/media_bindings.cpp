@@ -1,5 +1,6 @@
 // Pictures, fonts and sounds from files, streams and banks; fonts in use;
 // sounds and their channels; the frame timer.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -40,11 +41,25 @@ SoundRef SoundOf(const TLuaSource& s, int flags) {
   return s.object ? LoadSound(s.object, flags) : LoadSound(s.path, flags);
 }
 int FontHeight(const ImageFontRef& font) { return font->Height(); }
+int FontStyle(const ImageFontRef& font) { return font->Style(); }
 
 std::shared_ptr<TTimer> StartFrameTimer(float hertz) { return StartTimer(hertz, nullptr); }
 int64_t SoundFrames(const SoundRef& sound) { return sound->Frames(); }
 int SoundRate(const SoundRef& sound) { return sound->rate; }
 int SoundChannels(const SoundRef& sound) { return sound->channels; }
+int64_t SoundMillis(const SoundRef& sound) { return sound->Millis(); }
+// Samples by their place, frame after frame (a frame's left, then right);
+// 0 outside the sound, and nothing written there.
+int SoundSample(const SoundRef& sound, int64_t index) {
+  return index >= 0 && index < static_cast<int64_t>(sound->samples.size())
+             ? sound->samples[static_cast<size_t>(index)]
+             : 0;
+}
+void SetSoundSample(const SoundRef& sound, int64_t index, int value) {
+  if (index < 0 || index >= static_cast<int64_t>(sound->samples.size())) return;
+  sound->samples[static_cast<size_t>(index)] =
+      static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
 
 }  // namespace
 
@@ -66,6 +81,7 @@ void RegisterMediaBindings(TTypeRegistry& registry) {
       registry, "font", "TImageFont",
       "A font made ready to draw, from a font file or the built-in one.");
   AddMethod<&FontHeight>(registry, font, "Height", "", "The height of a line in pixels.");
+  AddMethod<&FontStyle>(registry, font, "Style", "", "The style it was loaded with.");
   AddFunction<&FontOf>(
       registry, "LoadImageFont", "source, size, style=0",
       "A font of a font file's path, a stream or a bank, size pixels to the em (style 16: "
@@ -81,6 +97,14 @@ void RegisterMediaBindings(TTypeRegistry& registry) {
                           "Its length in frames (a sample per channel each).");
   AddMethod<&SoundRate>(registry, sound, "Rate", "", "Its frames a second.");
   AddMethod<&SoundChannels>(registry, sound, "Channels", "", "Its channels: 1 mono, 2 stereo.");
+  AddMethod<&SoundMillis>(registry, sound, "Millis", "", "Its length in milliseconds.");
+  AddMethod<&SoundSample>(
+      registry, sound, "Sample", "index",
+      "A 16-bit sample by its place, frame after frame (a frame's left, then right); 0 outside.");
+  AddMethod<&SetSoundSample>(registry, sound, "SetSample", "index, value",
+                             "Sets a sample (held to -32768..32767); nothing outside the sound.");
+  AddFunction<&CreateSound>(registry, "CreateSound", "frames, channels, rate, flags=0",
+                            "A silent sound to fill in with SetSample (channels 1 or 2).");
   AddFunction<&SoundOf>(
       registry, "LoadSound", "source, flags=0",
       "A sound of a WAV or Ogg Vorbis file's path, a stream or a bank (flags: SoundFlagLoop).",

@@ -3,6 +3,7 @@
 
 #include "display/clock.h"
 #include "display/graphics.h"
+#include "draw/draw_layer.h"
 #include "lua/bindings/engine_bindings.h"
 #include "lua/bridge.h"
 
@@ -15,6 +16,17 @@ std::tuple<int, int, int, int> GraphicsMode(int index) {
   GetGraphicsMode(index, &width, &height, &depth, &hertz);
   return {width, height, depth, hertz};
 }
+
+bool ChooseDriver(const std::string& name) {
+  DrawingDriver driver{};
+  if (!DrawingDriverOfName(name.c_str(), &driver)) return false;
+  ChooseDrawingDriver(driver);
+  return true;
+}
+
+// EndProgram(): ends the game; the program's exit code is 0. No pcall
+// stops it.
+void EndTheProgram() { EndProgram(); }
 
 }  // namespace
 
@@ -48,6 +60,12 @@ void RegisterTimingBindings(TTypeRegistry& registry) {
   AddFunction<&GraphicsModeExists>(registry, "GraphicsModeExists",
                                    "width, height, depth=0, hertz=0",
                                    "Whether the screen lists such a mode (0 matches any).");
+  AddFunction<&ChooseDriver>(
+      registry, "ChooseDrawingDriver", "name",
+      "Draws with the OpenGL 1.1 (\"gl1\") or OpenGL ES 2.0 (\"gles2\") driver from the next "
+      "OpenGraphics on; false for another name.");
+  AddFunction<&EndTheProgram>(registry, "EndProgram", "",
+                              "Ends the program (exit code 0); no pcall stops it.");
   AddFunction<&LastGraphicsError>(registry, "LastGraphicsError", "",
                                   "Why the display last failed to open.");
 }

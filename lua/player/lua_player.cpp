@@ -124,11 +124,6 @@ int Require(lua_State* L) {
   return 1;
 }
 
-// EndProgram(): ends the game now; the program's exit code is 0.
-int EndTheProgram(lua_State* L) {
-  return lua_binding::Guarded(L, []() -> int { EndProgram(); });
-}
-
 // The events the callbacks get, queued as they are emitted.
 ObjectRef QueueEvent(int, const ObjectRef& data, const ObjectRef&) {
   if (auto event = std::dynamic_pointer_cast<TEvent>(data); event && player)
@@ -283,7 +278,6 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
   lua_newtable(L);
   lua_setfield(L, LUA_REGISTRYINDEX, kLoaded);
   lua_register(L, "require", Require);
-  lua_register(L, "EndProgram", EndTheProgram);
   lua_newtable(L);
   lua_pushstring(L, conf.title.c_str());
   lua_setfield(L, -2, "title");

@@ -171,6 +171,14 @@ TEST(LuaRegistry, AskedFromLuaForParentsAndMembers) {
                  "return string.format('%X %d %d %s %s', p:ReadPixel(1, 1), p.width, p.height, "
                  "tostring(IsA(p, 'object')), TypeOf(p))"),
             "FF40C0FF 4 2 true pixmap");
+  // Bytes of a string as a stream; a sound made and filled in.
+  EXPECT_EQ(
+      Eval(lua,
+           "local s = CreateMemoryStream('ab\\0c') s:Seek(1) "
+           "local snd = CreateSound(4, 2, 48000) snd:SetSample(7, 40000) snd:SetSample(8, 1) "
+           "return s:ReadString(3):byte(2) .. ' ' .. s:Size() .. ' ' .. snd:Sample(7) .. ' ' .. "
+           "snd:Sample(8) .. ' ' .. snd:Millis()"),
+      "0 4 32767 0 0");
   // Every registered function is a global, every type with functions a table.
   for (const TLuaFunction& function : TTypeRegistry::Engine().functions()) {
     EXPECT_EQ(Eval(lua, "return type(" + function.name + ")"), "function") << function.name;
