@@ -20,7 +20,10 @@
 #     walls and floor and the white player; holding Right moves the player;
 #     Escape ends with 0, and so does the window manager's close request;
 #   - view_probe.exe: F11 shows its picture full screen, scaled between
-#     black bars, and F11 again the window.
+#     black bars, and F11 again the window;
+#   - climber-lua.exe: the Lua example game on the virtual host, with keys
+#     and a pad scripted, presents the same frames (by their digests) as the
+#     Linux build's climber-lua.
 # Usage: windows_test.sh <Linux build folder> (its tests/xtest_key and
 # tests/wm_close send the X input). Exit code 77: skipped, no Wine here.
 set -euo pipefail
@@ -88,6 +91,29 @@ if grep -q 'no sound output here' "$work/win32_host_test.out"; then
   fail "waveOut found no sound output under Wine: $(grep 'no sound output' "$work/win32_host_test.out")"
 fi
 progress "unit test programs passed under Wine: $passed; the probe: timer, errors, paths"
+
+# --- a Lua game: the same frames as on Linux ------------------------------------
+cat >"$work/lua-game.script" <<'SCRIPT'
+1100 down Right
+1600 up Right
+1700 press Space
+1800 pad 0 connect
+1900 pad 0 press a
+2000 pad 0 axis lefty 1
+2400 pad 0 axis lefty 0
+SCRIPT
+lua_game=$source_dir/examples/lua-game/game
+SDL_VIDEODRIVER=offscreen "$build/lua/climber-lua" --clock 1000 --presents 100 --script "$work/lua-game.script" \
+  --trace "$work/lua-linux.csv" "$lua_game" >"$work/lua-linux.out" 2>&1 ||
+  fail "climber-lua failed: $(cat "$work/lua-linux.out")"
+timeout 300 wine "$win_build/lua/climber-lua.exe" --clock 1000 --presents 100 --script "Z:$work/lua-game.script" \
+  --trace "Z:$work/lua-windows.csv" "Z:$lua_game" >"$work/lua-windows.out" 2>&1 ||
+  fail "climber-lua.exe failed under Wine: $(cat "$work/lua-windows.out")"
+tr -d '\r' <"$work/lua-windows.csv" >"$work/lua-windows-lf.csv"
+cmp -s "$work/lua-linux.csv" "$work/lua-windows-lf.csv" ||
+  fail "the Lua game's frames differ between Linux and Windows: $(diff "$work/lua-linux.csv" "$work/lua-windows-lf.csv" | head -n 5)"
+[[ $(wc -l <"$work/lua-linux.csv") -eq 101 ]] || fail "the Lua game's trace: $(head -n 3 "$work/lua-linux.csv")"
+progress "the Lua game: 100 presents alike on Linux and Windows"
 
 # --- the probe: timer, errors, paths -----------------------------------------
 timeout 60 wine "$probe" timer >"$work/timer.out" 2>&1 || fail "timer probe"
