@@ -17,9 +17,10 @@
 namespace {
 
 const std::set<std::string_view> kAllowed = {
-    "TypeInfo", "TypeNames", "TypeOf", "IsA", "SinDeg", "CosDeg", "TanDeg", "ATan2Deg", "FloatMod",
-    "FloatToInt", "SeedRandom", "RandomSeed", "RandomUnit", "RandomRange", "RandomInt", "KeyName",
-    "KeyCodeNamed", "CreateBank", "CreateBankStream", "LoadPixmap", "LastIOError"};
+    "TypeInfo",         "TypeNames",   "TypeOf",     "IsA",        "SinDeg",       "CosDeg",
+    "TanDeg",           "ATan2Deg",    "FloatMod",   "FloatToInt", "SeedRandom",   "RandomSeed",
+    "RandomUnit",       "RandomRange", "RandomInt",  "KeyName",    "KeyCodeNamed", "CreateBank",
+    "CreateBankStream", "LoadPixmap",  "LastIOError"};
 
 // print, without the printing: each value through tostring, as print does.
 int QuietPrint(lua_State* L) {
@@ -49,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_register(L, "print", QuietPrint);
   try {
     lua.Run(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.lua");
-  } catch (const engine::RuntimeError&) {
-  }
+  } catch (const engine::RuntimeError&) {}
   return 0;
 }
