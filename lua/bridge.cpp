@@ -94,6 +94,14 @@ void MakeMetatable(lua_State* L, const TLuaType& type, TLuaBridgeRefs& refs) {
 
 }  // namespace
 
+void PushStrings(lua_State* L, const std::vector<std::string>& strings) {
+  lua_createtable(L, static_cast<int>(strings.size()), 0);
+  for (size_t i = 0; i < strings.size(); ++i) {
+    lua_pushlstring(L, strings[i].data(), strings[i].size());
+    lua_rawseti(L, -2, static_cast<int>(i) + 1);
+  }
+}
+
 int32_t WrappedInt(lua_Number n) {
   if (!(std::fabs(n) < 9.2e18)) return n > 0 ? INT32_MAX : n < 0 ? INT32_MIN : 0;
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));

@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "base/math.h"
@@ -49,6 +50,9 @@ const TLuaType* LuaTypeAt(lua_State* L, int index);
 // Drops the reference of the engine object at `index` (object:release());
 // false when it is none.
 bool ReleaseObjectAt(lua_State* L, int index);
+
+// Pushes a table of the strings, in their order (a Lua sequence).
+void PushStrings(lua_State* L, const std::vector<std::string>& strings);
 
 // A number as 32 bits, truncated and wrapped, for the parameters that are
 // colours (uint32_t): 0xFF40C0FF passes as that colour. Other int
@@ -235,6 +239,16 @@ struct LuaResult<T, std::enable_if_t<IsSharedObject<T>::value>> {
   static std::string LuaTypeName(const TTypeRegistry& registry) {
     return LuaArg<T>::LuaTypeName(registry) + "?";
   }
+};
+
+// A list of strings, as a table of them.
+template <>
+struct LuaResult<std::vector<std::string>> {
+  static int Push(lua_State* L, const std::vector<std::string>& values, const TLuaFunction&) {
+    PushStrings(L, values);
+    return 1;
+  }
+  static std::string LuaTypeName(const TTypeRegistry&) { return "string[]"; }
 };
 
 // Several results, as a function with out-parameters gives them.

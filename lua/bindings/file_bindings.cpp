@@ -80,11 +80,7 @@ int ReadDirNames(lua_State* L) {
       lua_pushstring(L, LastIOError().c_str());
       return 2;
     }
-    lua_createtable(L, static_cast<int>(names->size()), 0);
-    for (size_t i = 0; i < names->size(); ++i) {
-      lua_pushlstring(L, (*names)[i].data(), (*names)[i].size());
-      lua_rawseti(L, -2, static_cast<int>(i) + 1);
-    }
+    PushStrings(L, *names);
     return 1;
   });
 }

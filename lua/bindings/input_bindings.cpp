@@ -18,19 +18,17 @@ namespace {
 
 using lua_binding::Boolean;
 
+// A typed character (a UTF-16 unit, as the key tables keep them) as UTF-8
+// text; "" for none. The units of a pair arrive one a call: the low one is
+// taken at once, so that a pair is one character.
 std::string TypedText(int unit) {
-  return unit > 0 ? Utf8OfUtf16(std::u16string(1, static_cast<char16_t>(unit))) : "";
+  if (unit <= 0) return "";
+  std::u16string units(1, static_cast<char16_t>(unit));
+  if (unit >= 0xD800 && unit < 0xDC00) units += static_cast<char16_t>(NextTypedChar());
+  return Utf8OfUtf16(units);
 }
-// The next character typed, as a string of UTF-8 ("" when none); code
-// units of a pair arrive one a call, so a pair is taken whole.
-std::string NextTypedText() {
-  const int unit = NextTypedChar();
-  if (unit >= 0xD800 && unit < 0xDC00) {
-    const int low = NextTypedChar();
-    return Utf8OfUtf16(std::u16string{static_cast<char16_t>(unit), static_cast<char16_t>(low)});
-  }
-  return TypedText(unit);
-}
+std::string NextTypedText() { return TypedText(NextTypedChar()); }
+std::string WaitTypedText() { return TypedText(WaitTypedChar()); }
 bool ConfirmBox(const std::string& text, int serious) { return Confirm(text, serious) != 0; }
 int ProceedBox(const std::string& text, int serious) { return Proceed(text, serious); }
 void NotifyBox(const std::string& text, int serious) { Notify(text, serious); }
@@ -41,29 +39,11 @@ std::string ChooseFile(const std::string& title, const std::string& filter, bool
 std::string ChooseDir(const std::string& title, const std::string& path) {
   return RequestDir(title, path);
 }
-std::string WaitTypedText() {
-  const int unit = WaitTypedChar();
-  if (unit >= 0xD800 && unit < 0xDC00) {
-    const int low = NextTypedChar();
-    return Utf8OfUtf16(std::u16string{static_cast<char16_t>(unit), static_cast<char16_t>(low)});
-  }
-  return TypedText(unit);
-}
 std::string Title() { return AppTitle(); }
 std::string ProgramDir() { return AppDir(); }
 std::string StartDir() { return LaunchDir(); }
 
-// AppArgs(): the program's command line, a string each (the program's own
-// name first).
-int ProgramArgs(lua_State* L) {
-  const std::vector<std::string>& args = AppArgs();
-  lua_createtable(L, static_cast<int>(args.size()), 0);
-  for (size_t i = 0; i < args.size(); ++i) {
-    lua_pushlstring(L, args[i].data(), args[i].size());
-    lua_rawseti(L, -2, static_cast<int>(i) + 1);
-  }
-  return 1;
-}
+std::vector<std::string> ProgramArgs() { return AppArgs(); }
 void SetTitle(const std::string& title) { SetAppTitle(title); }
 std::string KeyNameOf(int code) { return std::string(KeyName(code)); }
 int KeyOfName(std::string_view name) { return KeyCodeNamed(name); }
@@ -173,8 +153,8 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&ProgramDir>(registry, "AppDir", "", "The program's folder.");
   AddFunction<&StartDir>(registry, "LaunchDir", "",
                          "The working directory the program was started in.");
-  registry.AddFunction(RawFunction("AppArgs", "", {"string[]"},
-                                   "The program's command line, its own name first.", ProgramArgs));
+  AddFunction<&ProgramArgs>(registry, "AppArgs", "",
+                            "The program's command line, its own name first.");
   AddProcedure<&SetFullScreenView>(
       registry, "SetFullScreenView", "on",
       "Shows the window's picture full screen (1) or in the window (0).");

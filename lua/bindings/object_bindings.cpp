@@ -13,14 +13,6 @@ int Release(lua_State* L) {
   return 0;
 }
 
-void PushNames(lua_State* L, const std::vector<std::string>& names) {
-  lua_createtable(L, static_cast<int>(names.size()), 0);
-  for (size_t i = 0; i < names.size(); ++i) {
-    lua_pushstring(L, names[i].c_str());
-    lua_rawseti(L, -2, static_cast<int>(i) + 1);
-  }
-}
-
 void PushFunctionInfo(lua_State* L, const TLuaFunction& function) {
   lua_createtable(L, 0, 4);
   lua_pushstring(L, function.name.c_str());
@@ -32,9 +24,9 @@ void PushFunctionInfo(lua_State* L, const TLuaFunction& function) {
     if (function.method && param.name == "self") continue;
     params.push_back(param.name);
   }
-  PushNames(L, params);
+  PushStrings(L, params);
   lua_setfield(L, -2, "params");
-  PushNames(L, function.results);
+  PushStrings(L, function.results);
   lua_setfield(L, -2, "results");
 }
 
@@ -88,7 +80,7 @@ int TypeInfo(lua_State* L) {
 int TypeNames(lua_State* L) {
   std::vector<std::string> names;
   for (const auto& type : lua_binding::RegistryOf(L).types()) names.push_back(type->name);
-  PushNames(L, names);
+  PushStrings(L, names);
   return 1;
 }
 

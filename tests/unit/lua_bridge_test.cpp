@@ -157,6 +157,8 @@ TEST(LuaBridge, AnEndOfTheProgramPassesEveryPcallAsItself) {
 
 TEST(LuaRegistry, AskedFromLuaForParentsAndMembers) {
   TLuaState lua({}, &TTypeRegistry::Engine());
+  lua_pushstring(lua.L(), CLIMBER_SOURCE_DIR);
+  lua_setglobal(lua.L(), "CLIMBER_DIR");
   EXPECT_EQ(Eval(lua, "return TypeInfo('pixmap').parent"), "object");
   EXPECT_EQ(Eval(lua,
                  "local m = TypeInfo('pixmap').methods return table.concat(m.ReadPixel.params, "
@@ -179,6 +181,13 @@ TEST(LuaRegistry, AskedFromLuaForParentsAndMembers) {
            "return s:ReadString(3):byte(2) .. ' ' .. s:Size() .. ' ' .. snd:Sample(7) .. ' ' .. "
            "snd:Sample(8) .. ' ' .. snd:Millis()"),
       "0 4 32767 0 0");
+  // Lists of strings are tables of them; a folder that cannot be read is nil and the reason.
+  EXPECT_EQ(Eval(lua,
+                 "local names = ReadDir(CLIMBER_DIR .. '/lua/annotations') "
+                 "local none, why = ReadDir(CLIMBER_DIR .. '/no such folder') "
+                 "return names[1] .. ' ' .. #names .. ' ' .. tostring(none) .. ' ' .. tostring(why "
+                 "~= nil)"),
+            "engine.lua 1 nil true");
   // Every registered function is a global, every type with functions a table.
   for (const TLuaFunction& function : TTypeRegistry::Engine().functions()) {
     EXPECT_EQ(Eval(lua, "return type(" + function.name + ")"), "function") << function.name;
