@@ -204,13 +204,13 @@ namespace lua_binding {
 
 const TTypeRegistry& RegistryOf(lua_State* L) { return *TLuaState::Of(L).bridge().registry; }
 
-std::vector<TLuaParam> ParseParams(std::string_view spec, size_t count,
+std::vector<TLuaParam> ParseParams(std::string_view names, size_t count,
                                    const std::string& function) {
   std::vector<TLuaParam> params;
-  while (!spec.empty()) {
-    const size_t comma = spec.find(',');
-    std::string_view item = spec.substr(0, comma);
-    spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+  while (!names.empty()) {
+    const size_t comma = names.find(',');
+    std::string_view item = names.substr(0, comma);
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
     while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
     TLuaParam param;

@@ -381,7 +381,7 @@ struct Boolean<F, std::tuple<A...>> {
 };
 
 // Parses "x, y, frame=0, font?" into parameters (their types come from C++).
-std::vector<TLuaParam> ParseParams(std::string_view spec, size_t count,
+std::vector<TLuaParam> ParseParams(std::string_view names, size_t count,
                                    const std::string& function);
 
 // Gives defaults named by a constant ("format=PixelFormatRGBA8888") the
@@ -450,10 +450,10 @@ void AddMethod(TTypeRegistry& registry, TLuaType& type, const std::string& name,
                std::string_view params, const std::string& description,
                std::string (*reason)() = nullptr) {
   using S = lua_binding::Signature<decltype(F)>;
-  std::string spec(params);
-  if constexpr (std::is_void_v<typename S::Self>) spec = spec.empty() ? "self" : "self, " + spec;
+  std::string names(params);
+  if constexpr (std::is_void_v<typename S::Self>) names = names.empty() ? "self" : "self, " + names;
   // (Such a function keeps "self" as its first parameter.)
-  TLuaFunction function = lua_binding::Describe<F>(registry, name, spec, description, true);
+  TLuaFunction function = lua_binding::Describe<F>(registry, name, names, description, true);
   function.reason = reason;
   type.methods.push_back(std::move(function));
 }

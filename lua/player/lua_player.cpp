@@ -189,11 +189,6 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
   return has;
 }
 
-// Calls a callback, when the game has it, with numbers.
-void Callback(TLuaState& lua, const char* name, std::initializer_list<double> numbers) {
-  lua.CallGlobal(name, numbers);
-}
-
 void DispatchEvent(TLuaState& lua, const TEvent& event) {
   lua_State* L = lua.L();
   switch (event.id) {
@@ -205,7 +200,7 @@ void DispatchEvent(TLuaState& lua, const TEvent& event) {
       lua_pushboolean(L, event.id == EventKeyRepeat);
       lua.Call(2, 0);
       return;
-    case EventKeyUp: Callback(lua, "keyreleased", {static_cast<double>(event.data)}); return;
+    case EventKeyUp: lua.CallGlobal("keyreleased", {static_cast<double>(event.data)}); return;
     case EventKeyChar: {
       lua_getglobal(L, "textinput");
       if (!lua_isfunction(L, -1)) break;
@@ -215,21 +210,21 @@ void DispatchEvent(TLuaState& lua, const TEvent& event) {
       return;
     }
     case EventMouseDown:
-      Callback(lua, "mousepressed", {double(event.x), double(event.y), double(event.data)});
+      lua.CallGlobal("mousepressed", {double(event.x), double(event.y), double(event.data)});
       return;
     case EventMouseUp:
-      Callback(lua, "mousereleased", {double(event.x), double(event.y), double(event.data)});
+      lua.CallGlobal("mousereleased", {double(event.x), double(event.y), double(event.data)});
       return;
-    case EventMouseMove: Callback(lua, "mousemoved", {double(event.x), double(event.y)}); return;
-    case EventMouseWheel: Callback(lua, "wheelmoved", {double(event.data)}); return;
+    case EventMouseMove: lua.CallGlobal("mousemoved", {double(event.x), double(event.y)}); return;
+    case EventMouseWheel: lua.CallGlobal("wheelmoved", {double(event.data)}); return;
     case EventPadButtonDown:
-      Callback(lua, "padpressed", {double(event.x), double(event.data)});
+      lua.CallGlobal("padpressed", {double(event.x), double(event.data)});
       return;
     case EventPadButtonUp:
-      Callback(lua, "padreleased", {double(event.x), double(event.data)});
+      lua.CallGlobal("padreleased", {double(event.x), double(event.data)});
       return;
-    case EventPadConnect: Callback(lua, "padconnected", {double(event.x)}); return;
-    case EventPadDisconnect: Callback(lua, "paddisconnected", {double(event.x)}); return;
+    case EventPadConnect: lua.CallGlobal("padconnected", {double(event.x)}); return;
+    case EventPadDisconnect: lua.CallGlobal("paddisconnected", {double(event.x)}); return;
     default: return;
   }
   lua_pop(L, 1);
