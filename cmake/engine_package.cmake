@@ -17,7 +17,11 @@ set(ENGINE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ClimberEngine)
 add_library(climber_engine INTERFACE)
 target_link_libraries(climber_engine INTERFACE climber_app)
 set_target_properties(climber_engine PROPERTIES EXPORT_NAME engine)
-if(TARGET climber_testing)  # scripted runs: the desktop and Windows
+# Scripted runs for games' tests: the desktop and Windows packages (the web
+# build has them for its own test pages only).
+set(package_testing OFF)
+if(TARGET climber_testing AND NOT EMSCRIPTEN)
+  set(package_testing ON)
   set_target_properties(climber_testing PROPERTIES EXPORT_NAME testing)
 endif()
 set_target_properties(climber_base PROPERTIES EXPORT_NAME base)
@@ -111,7 +115,7 @@ if(WIN32 OR EMSCRIPTEN)
 endif()
 
 set(ENGINE_TESTING_LIBRARY)
-if(TARGET climber_testing)
+if(package_testing)
   set(ENGINE_TESTING_LIBRARY climber_testing)
 endif()
 install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_lua climber_lua_runtime climber_app
@@ -142,7 +146,7 @@ set(ENGINE_PUBLIC_HEADERS
   host/host.h host/virtual/virtual_host.h host/virtual/virtual_script.h
   host/virtual/virtual_windows.h
   lua/lua_state.h lua/player/lua_player.h)
-if(TARGET climber_testing)
+if(package_testing)
   list(APPEND ENGINE_PUBLIC_HEADERS testing/scripted_run.h)
 endif()
 foreach(header ${ENGINE_PUBLIC_HEADERS})

@@ -38,7 +38,7 @@
 //   virtual windows the virtual host's (virtual/virtual_windows.h): an adapter
 //                   over the windows above that keeps them off the screen
 //                   (sdl/offscreen_windows, win32/virtual_windows_win32), or
-//                   none (virtual/no_windows, from web/virtual_windows_web)
+//                   the page's canvas (web/virtual_windows_web)
 // host/CMakeLists.txt picks a build's folder. Keys held across a focus change
 // (focus_key_filter) and the stop request are shared by every host.
 #pragma once

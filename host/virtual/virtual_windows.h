@@ -1,7 +1,7 @@
 // The windows a virtual host opens, with their OpenGL contexts. Each
 // platform gives its own (MakeVirtualWindows): SDL's offscreen driver
-// (host/sdl/offscreen_windows), hidden Win32 windows (host/win32), or none
-// at all in the web build (host/virtual/no_windows, from host/web).
+// (host/sdl/offscreen_windows), hidden Win32 windows (host/win32), or the
+// page's canvas in the web build (host/web/virtual_windows_web).
 #pragma once
 
 #include <memory>

@@ -93,20 +93,12 @@ fi
 progress "unit test programs passed under Wine: $passed; the probe: timer, errors, paths"
 
 # --- a Lua game: the same frames as on Linux ------------------------------------
-cat >"$work/lua-game.script" <<'SCRIPT'
-1100 down Right
-1600 up Right
-1700 press Space
-1800 pad 0 connect
-1900 pad 0 press a
-2000 pad 0 axis lefty 1
-2400 pad 0 axis lefty 0
-SCRIPT
 lua_game=$source_dir/examples/lua-game/game
-SDL_VIDEODRIVER=offscreen "$build/lua/climber-lua" --clock 1000 --presents 100 --script "$work/lua-game.script" \
+lua_script=$source_dir/tests/e2e/lua_game.script
+SDL_VIDEODRIVER=offscreen "$build/lua/climber-lua" --clock 1000 --presents 100 --script "$lua_script" \
   --trace "$work/lua-linux.csv" "$lua_game" >"$work/lua-linux.out" 2>&1 ||
   fail "climber-lua failed: $(cat "$work/lua-linux.out")"
-timeout 300 wine "$win_build/lua/climber-lua.exe" --clock 1000 --presents 100 --script "Z:$work/lua-game.script" \
+timeout 300 wine "$win_build/lua/climber-lua.exe" --clock 1000 --presents 100 --script "Z:$lua_script" \
   --trace "Z:$work/lua-windows.csv" "Z:$lua_game" >"$work/lua-windows.out" 2>&1 ||
   fail "climber-lua.exe failed under Wine: $(cat "$work/lua-windows.out")"
 tr -d '\r' <"$work/lua-windows.csv" >"$work/lua-windows-lf.csv"

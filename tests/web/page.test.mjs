@@ -2,8 +2,9 @@
 // through SwiftShader, real key events over the DevTools protocol.
 //
 // Environment (web_test.sh sets it): SITE_DIR, the built page; REPLAY,
-// climber-replay of the desktop build; WORK_DIR, a scratch folder; CHROMIUM,
-// the browser.
+// climber-replay of the desktop build; LUA_PLAYER, its climber-lua;
+// SOURCE_DIR, the source tree; WORK_DIR, a scratch folder; CHROMIUM, the
+// browser.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -15,6 +16,8 @@ import { serve } from './serve.mjs';
 
 const siteDir = process.env.SITE_DIR;
 const replay = process.env.REPLAY;
+const luaPlayer = process.env.LUA_PLAYER;
+const sourceDir = process.env.SOURCE_DIR;
 const workDir = process.env.WORK_DIR;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -604,6 +607,55 @@ describe('the page', () => {
       assert.match(output, /\[  PASSED  \] \d+ tests?\./);
     });
   }
+
+  // climber-lua compiled to WebAssembly (tests/lua_trace.html) plays the Lua
+  // example game on the virtual host with the script the Windows test plays
+  // too; the desktop's climber-lua plays it with the same drawing driver.
+  // The trace (present, clock) is the same line for line, and so is every
+  // present's picture, but for SwiftShader's rounding of half-transparent
+  // pixels, by one step at most (which the trace's frame digests show).
+  test('a Lua game plays in the page as on the desktop, present by present', async () => {
+    const page = await browser.newPage();
+    openPages.push(page);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    page.on('pageerror', (e) => lines.push(`page error: ${e.message}`));
+    await page.goto(`${base}tests/lua_trace.html`);
+    await page.waitForFunction(() => window.played, { timeout: 120000 }).catch(() => {});
+    const played = await page.evaluate(() => window.played);
+    await page.close();
+    assert.ok(lines.includes('test program exit: 0'), `the page's run:\n${lines.join('\n')}`);
+    const desktopDir = join(workDir, 'lua-desktop');
+    execFileSync(luaPlayer, ['--clock', '1000', '--presents', '100', '--driver', 'gles2',
+                             '--script', join(sourceDir, 'tests/e2e/lua_game.script'),
+                             '--trace', join(workDir, 'lua-desktop.csv'), '--png-dir', desktopDir,
+                             '--png-presents', Array.from({ length: 100 }, (_, i) => i).join(','),
+                             join(sourceDir, 'examples/lua-game/game')],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } });
+    const columns = (csv, which) => csv.trim().split('\n').map((l) => l.split(',').slice(0, which).join(','));
+    const desktopTrace = readFileSync(join(workDir, 'lua-desktop.csv'), 'utf8');
+    assert.equal(columns(desktopTrace, 1).length, 101);
+    assert.deepEqual(columns(played.trace, 2), columns(desktopTrace, 2));
+    let differing = 0, worst = 0, sameDigests = 0;
+    const digests = [columns(played.trace, 3), columns(desktopTrace, 3)];
+    for (let i = 0; i < 100; ++i) {
+      const name = `present_${String(i).padStart(6, '0')}.png`;
+      assert.ok(played.presents[name], `the page wrote no ${name}`);
+      const shown = decode(Buffer.from(played.presents[name], 'base64'));
+      const expected = decode(readFileSync(join(desktopDir, name)));
+      assert.deepEqual([shown.width, shown.height], [expected.width, expected.height]);
+      for (let k = 0; k < expected.data.length; k += 4) {
+        let d = 0;
+        for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(shown.data[k + c] - expected.data[k + c]));
+        if (d > 0) ++differing;
+        worst = Math.max(worst, d);
+      }
+      if (digests[0][i + 1] === digests[1][i + 1]) ++sameDigests;
+    }
+    console.log(`Lua game: 100 presents, the same clock at each; ${sameDigests} frames alike to the ` +
+                `byte; ${differing} pixels differ in all, by at most ${worst}`);
+    assert.ok(worst <= 1, `a pixel differs by ${worst} (${differing} pixels differ)`);
+  });
 
   test('fits the canvas to the window, larger and smaller, aspect kept', async () => {
     const page = await open();

@@ -45,5 +45,6 @@ npm ci --prefix "$source_dir/tests/web" --no-audit --no-fund >"$work/npm.out" 2>
   fail "npm ci failed"
 
 progress "testing the page in headless Chromium"
-SITE_DIR=$web_build/site REPLAY=$build/tools/climber-replay WORK_DIR=$work \
+SITE_DIR=$web_build/site REPLAY=$build/tools/climber-replay LUA_PLAYER=$build/lua/climber-lua \
+  SOURCE_DIR=$source_dir WORK_DIR=$work \
   node --test "$source_dir/tests/web/page.test.mjs"
