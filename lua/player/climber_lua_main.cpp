@@ -1,8 +1,9 @@
 // climber-lua: plays a game written in Lua from its folder.
 //
-//   climber-lua [--watch] <game folder>
+//   climber-lua [--watch] <game folder> [game's arguments]
 //   climber-lua --clock START --presents N [--script FILE] [--trace FILE]
 //               [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder>
+//               [game's arguments]
 //
 // The first form plays the game in a window (F5 reloads it; --watch reloads
 // it whenever one of its .lua files changes). The second runs it on the
@@ -12,13 +13,15 @@
 // present (its number, the clock, and a digest of the frame's pixels), so
 // that two runs can be compared byte for byte; --png-dir writes the presents
 // listed; a game that runs 100 million instructions between two presents
-// stops with an error there. Without a folder, the game in the folder "game" beside the program
-// is played. Bad options: a message and exit code 2.
+// stops with an error there. What follows the folder is the game's own (its
+// global table `arg`). Without a folder, the game in the folder "game"
+// beside the program is played. Bad options: a message and exit code 2.
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,9 +40,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: climber-lua [--watch] <game folder>\n"
+    "usage: climber-lua [--watch] <game folder> [game's arguments]\n"
     "       climber-lua --clock START --presents N [--script FILE] [--trace FILE]\n"
-    "                   [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder>\n";
+    "                   [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder>\n"
+    "                   [game's arguments]\n";
 
 struct Options {
   engine::TLuaPlayerOptions player;
@@ -69,7 +73,6 @@ long long Integer(const std::string& option, const std::string& text, long long 
 
 Options Parse(int argc, char** argv) {
   Options o;
-  std::vector<std::string> folders;
   bool clockGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
@@ -77,9 +80,10 @@ Options Parse(int argc, char** argv) {
       o.player.watch = true;
       continue;
     }
-    if (name.rfind("--", 0) != 0) {
-      folders.push_back(name);
-      continue;
+    if (name.rfind("--", 0) != 0) {  // the folder: the rest is the game's
+      o.player.gameDir = name;
+      o.player.gameArgs.assign(argv + i + 1, argv + argc);
+      break;
     }
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
     const std::string value = argv[++i];
@@ -109,8 +113,6 @@ Options Parse(int argc, char** argv) {
       throw UsageError{"unknown option " + name};
     }
   }
-  if (folders.size() > 1) throw UsageError{"one game folder at most"};
-  o.player.gameDir = folders.empty() ? "" : folders[0];
   o.virtualRun =
       clockGiven || o.presents > 0 || !o.script.empty() || !o.trace.empty() || !o.pngDir.empty();
   if (o.virtualRun && (!clockGiven || o.presents == 0))
@@ -189,7 +191,14 @@ int main(int argc, char** argv) {
     }
   }
   return engine::RunProgram(argc, argv, [&] {
-    if (options.player.gameDir.empty()) options.player.gameDir = engine::AppDir() + "/game";
+    // The program works in its own folder: a folder named on the command
+    // line is found from where the program was started.
+    if (options.player.gameDir.empty()) {
+      options.player.gameDir = engine::AppDir() + "/game";
+    } else if (std::filesystem::path(options.player.gameDir).is_relative()) {
+      options.player.gameDir =
+          (std::filesystem::path(engine::LaunchDir()) / options.player.gameDir).string();
+    }
     engine::RunLuaGame(options.player);
   });
 }

@@ -283,6 +283,14 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
   lua_pushinteger(L, conf.hertz);
   lua_setfield(L, -2, "hertz");
   lua_setglobal(L, "conf");
+  lua_createtable(L, static_cast<int>(options.gameArgs.size()), 1);
+  lua_pushstring(L, options.gameDir.c_str());
+  lua_rawseti(L, -2, 0);
+  for (size_t i = 0; i < options.gameArgs.size(); ++i) {
+    lua_pushlstring(L, options.gameArgs[i].data(), options.gameArgs[i].size());
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  lua_setglobal(L, "arg");
   lua_getglobal(L, "load");
   const int builtinLoad = luaL_ref(L, LUA_REGISTRYINDEX);
   const std::optional<std::string> main = folder.Read("main.lua");

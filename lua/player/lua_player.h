@@ -17,7 +17,9 @@
 //              at any time).
 //
 // The game's folder is the working directory while it runs, so that it reads
-// its files by their names there (LoadImage("ball.png")).
+// its files by their names there (LoadImage("ball.png")). The global table
+// `arg` holds the game's arguments from 1 on (arg[0]: the folder as given),
+// as Lua's own interpreter gives a script its command line.
 // `require("name")` runs name.lua of the game's folder (dots are folders)
 // once and gives what it returned. An error stops the game and shows the
 // error screen: the message and the traceback, also on standard error;
@@ -27,14 +29,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lua/lua_state.h"
 
 namespace engine {
 
 struct TLuaPlayerOptions {
-  std::string gameDir;  // the folder of main.lua
-  bool watch = false;   // reload when a .lua file of the folder changes
+  std::string gameDir;                // the folder of main.lua
+  std::vector<std::string> gameArgs;  // the game's arguments: arg[1], arg[2], ...
+  bool watch = false;                 // reload when a .lua file of the folder changes
   TLuaLimits limits;
 };
 

@@ -10,7 +10,7 @@
 #   lua_player_test.sh <build folder>
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-build=${1:?usage: lua_player_test.sh <build folder>}
+build=$(cd "${1:?usage: lua_player_test.sh <build folder>}" && pwd)
 player=$build/lua/climber-lua
 make_work_dir
 [[ -x $player ]] || fail "no $player"
@@ -40,7 +40,9 @@ grep -q "main.lua:4: attempt to perform arithmetic on upvalue 'speed' (a nil val
   fail "the error is not on standard error: $(cat "$work/virtual.out")"
 
 start_private_xvfb
-"$player" "$game" >"$work/play.out" 2>&1 &
+# Named as a user names it, from the folder the player is started in (the
+# program itself works in its own folder).
+(cd "$work" && exec "$player" game) >"$work/play.out" 2>&1 &
 pid=$!
 stop_on_exit $pid
 window=$(find_window "Lua error screen" 30 $pid) || fail "no window of climber-lua: $(cat "$work/play.out")"

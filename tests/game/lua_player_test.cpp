@@ -42,11 +42,13 @@ protected:
   testing::RunResult Run(testing::ScriptedRun run, long long instructions = 0) {
     TLuaPlayerOptions options;
     options.gameDir = dir_.string();
+    options.gameArgs = args_;
     options.limits.instructions = instructions;
     return testing::RunScripted(run, [&] { RunLuaGame(options); });
   }
 
   fs::path dir_;
+  std::vector<std::string> args_;  // the game's arguments
 };
 
 uint32_t PixelAt(int x, int y) {
@@ -99,9 +101,11 @@ TEST_F(LuaPlayer, CallbacksGetTheFramesAndTheScriptedKeys) {
 }
 
 TEST_F(LuaPlayer, AGameThatLoopsItselfEndsWhenItsLoopDoes) {
+  args_ = {"--level", "3"};
   Write("main.lua", R"(
     local colors = require("lib.colors")
     assert(require("lib.colors") == colors, "a module runs once")
+    assert(#arg == 2 and arg[1] == "--level" and arg[2] == "3", "the game's arguments")
     while KeyHitCount(KeyEscape) == 0 do
       Cls()
       SetColor(colors.red, 0, 0)

@@ -87,6 +87,9 @@ if (existsSync(join(weightsDir, 'weight_none.wasm'))) {
     (kind) => `${kind} +${kib(zippedPage(`weight_${kind}`) - none)}`);
   console.log(`a page without file loaders ${kib(none)} gzip (JavaScript and WebAssembly); ` +
               `each loader adds: ${added.join(', ')}`);
+  const all = zippedPage('weight_all'), lua = zippedPage('weight_lua');
+  console.log(`with all three loaders ${kib(all)} gzip; a game in Lua's ${kib(lua)}, ` +
+              `${kib(lua - all)} more (target: at most 150 KiB more)`);
 } else {
   console.log('(the loaders\' weights: a web build with -DCLIMBER_BENCHMARKS=ON makes site/weights/)');
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The sprite benchmark, side by side: runs the same workload (workload.h) on
-this engine's two drawing drivers, on SDL2's renderer (its opengl and
-opengles2 drivers), written by hand for OpenGL ES 2.0, and in LOVE when
+this engine's two drawing drivers, in Lua on the engine's climber-lua
+(lua/main.lua), on SDL2's renderer (its opengl and opengles2 drivers),
+written by hand for OpenGL ES 2.0, and in LOVE (love/main.lua) when
 Debian's love is installed, each in a real 800x600 window of one private
 Xvfb (Mesa's software renderer), for each sprite count. The programs take
 turns, round after round, in an order that rotates, so that noise on the
@@ -30,9 +31,13 @@ REFERENCE = "es2-by-hand"
 
 
 def programs(build, font):
+    # climber-lua of the same build: its folder's game, with the arguments
+    # after the folder.
+    lua_player = os.path.normpath(f"{build}/../../lua/climber-lua")
     found = [
         ("engine-gl1", [f"{build}/bunnymark-engine", "--driver", "gl1"]),
         ("engine-gles2", [f"{build}/bunnymark-engine", "--driver", "gles2"]),
+        ("engine-lua", [lua_player, f"{HERE}/lua"]),
         ("sdl-opengl", [f"{build}/bunnymark-sdl", "--driver", "opengl"]),
         ("sdl-opengles2", [f"{build}/bunnymark-sdl", "--driver", "opengles2"]),
         (REFERENCE, [f"{build}/bunnymark-es2"]),
