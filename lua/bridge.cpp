@@ -251,6 +251,33 @@ void ResolveNamedDefaults(const TTypeRegistry& registry, TLuaFunction& function)
   }
 }
 
+int GuardedCall(lua_State* L, int (*body)(lua_State*, const TLuaFunction&)) {
+  return Guarded(L, [&] { return body(L, FunctionOf(L)); });
+}
+
+void AddBound(TTypeRegistry& registry, TLuaType* type, TBoundAs as, const TBinding& binding,
+              std::string_view name, std::string_view params, std::string_view description,
+              std::string (*reason)()) {
+  TLuaFunction function;
+  function.name = std::string(name);
+  function.description = std::string(description);
+  function.method = as == TBoundAs::Method || as == TBoundAs::SelfFirst;
+  std::string names(params);
+  if (as == TBoundAs::SelfFirst) names = names.empty() ? "self" : "self, " + names;
+  function.params = ParseParams(names, binding.arity, function.name);
+  ResolveNamedDefaults(registry, function);
+  binding.describeTypes(registry, function);
+  function.call = binding.call;
+  function.reason = reason;
+  if (as == TBoundAs::Function) {
+    registry.AddFunction(std::move(function));
+  } else if (as == TBoundAs::TypeFunction) {
+    type->functions.push_back(std::move(function));
+  } else {
+    type->methods.push_back(std::move(function));
+  }
+}
+
 }  // namespace lua_binding
 
 TLuaFunction RawFunction(const std::string& name, std::string_view params,

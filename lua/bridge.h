@@ -336,26 +336,24 @@ int CallMember(lua_State* L, const TLuaFunction& function, std::index_sequence<I
   }
 }
 
+// Runs a binding's body as Guarded does: one function for every binding, so
+// that each binding's own code is only its conversions and its call.
+int GuardedCall(lua_State* L, int (*body)(lua_State*, const TLuaFunction&));
+
 template <auto F, bool Drop, class Args>
 struct Caller;
 template <auto F, bool Drop, class... A>
 struct Caller<F, Drop, std::tuple<A...>> {
-  static int Call(lua_State* L) {
-    const TLuaFunction& function = FunctionOf(L);
-    return Guarded(L, [&] {
-      if constexpr (std::is_void_v<typename Signature<decltype(F)>::Self>) {
-        const int results = CallFree<F, A...>(L, function, std::index_sequence_for<A...>{});
-        return Drop ? 0 : results;
-      } else {
-        const int results = CallMember<F, typename Signature<decltype(F)>::Self, A...>(
-            L, function, std::index_sequence_for<A...>{});
-        return Drop ? 0 : results;
-      }
-    });
-  }
-  static void DescribeParams(const TTypeRegistry& registry, std::vector<TLuaParam>& params) {
-    size_t i = 0;
-    ((params.at(i++).type = LuaArg<Bare<A>>::LuaTypeName(registry)), ...);
+  static int Call(lua_State* L) { return GuardedCall(L, &Body); }
+  static int Body(lua_State* L, const TLuaFunction& function) {
+    if constexpr (std::is_void_v<typename Signature<decltype(F)>::Self>) {
+      const int results = CallFree<F, A...>(L, function, std::index_sequence_for<A...>{});
+      return Drop ? 0 : results;
+    } else {
+      const int results = CallMember<F, typename Signature<decltype(F)>::Self, A...>(
+          L, function, std::index_sequence_for<A...>{});
+      return Drop ? 0 : results;
+    }
   }
 };
 
@@ -388,22 +386,47 @@ std::vector<TLuaParam> ParseParams(std::string_view names, size_t count,
 // constant's value; the constant is registered first.
 void ResolveNamedDefaults(const TTypeRegistry& registry, TLuaFunction& function);
 
-template <auto F, bool Drop = false>
-TLuaFunction Describe(const TTypeRegistry& registry, const std::string& name,
-                      std::string_view params, const std::string& description, bool method) {
-  using S = Signature<decltype(F)>;
-  using Args = typename S::Args;
-  TLuaFunction function;
-  function.name = name;
-  function.description = description;
-  function.method = method;
-  function.params = ParseParams(params, std::tuple_size_v<Args>, name);
-  ResolveNamedDefaults(registry, function);
-  Caller<F, Drop, Args>::DescribeParams(registry, function.params);
-  if constexpr (!Drop) DescribeResults<Bare<typename S::Result>>(registry, function.results);
-  function.call = &Caller<F, Drop, Args>::Call;
-  return function;
+// The Lua types of a signature's parameters and results, in a function of
+// its own (one for each signature, shared by the bindings that have it).
+template <bool Drop, class R, class... A>
+void DescribeTypes(const TTypeRegistry& registry, TLuaFunction& function) {
+  size_t i = 0;
+  ((function.params.at(i++).type = LuaArg<Bare<A>>::LuaTypeName(registry)), ...);
+  if constexpr (!Drop) DescribeResults<Bare<R>>(registry, function.results);
 }
+
+// What a binding's C++ signature gives its registration, made when the
+// program is compiled: its Lua function, its number of parameters and the
+// function that names their types. The registration itself is out of line
+// (AddBound), so that each binding adds only this constant to the program.
+struct TBinding {
+  int (*call)(lua_State*);
+  size_t arity;
+  void (*describeTypes)(const TTypeRegistry&, TLuaFunction&);
+};
+
+template <auto F, bool Drop, class Args = typename Signature<decltype(F)>::Args>
+struct BindingOf;
+template <auto F, bool Drop, class... A>
+struct BindingOf<F, Drop, std::tuple<A...>> {
+  static constexpr TBinding value{
+      &Caller<F, Drop, std::tuple<A...>>::Call, sizeof...(A),
+      &DescribeTypes<Drop, typename Signature<decltype(F)>::Result, A...>};
+};
+
+enum class TBoundAs {
+  Function,      // a global function
+  TypeFunction,  // a function of a type's table
+  Method,        // a member function of the type's class
+  SelfFirst,     // a method written as a function of the object and the rest
+};
+
+// Registers a binding: its parameters parsed from `params`, their defaults
+// resolved and their types named, as `as` says (`type`: the type it belongs
+// to, null for a global function).
+void AddBound(TTypeRegistry& registry, TLuaType* type, TBoundAs as, const TBinding& binding,
+              std::string_view name, std::string_view params, std::string_view description,
+              std::string (*reason)());
 
 }  // namespace lua_binding
 
@@ -413,18 +436,18 @@ TLuaFunction Describe(const TTypeRegistry& registry, const std::string& name,
 // A function that takes or gives what Lua has no type for (out-parameters,
 // pointers) is bound through a small function in Lua's terms.
 template <auto F>
-void AddFunction(TTypeRegistry& registry, const std::string& name, std::string_view params,
-                 const std::string& description, std::string (*reason)() = nullptr) {
-  TLuaFunction function = lua_binding::Describe<F>(registry, name, params, description, false);
-  function.reason = reason;
-  registry.AddFunction(std::move(function));
+void AddFunction(TTypeRegistry& registry, std::string_view name, std::string_view params,
+                 std::string_view description, std::string (*reason)() = nullptr) {
+  lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
+                        lua_binding::BindingOf<F, false>::value, name, params, description, reason);
 }
 
 // A function whose C++ result (a status that is always 0) Lua does not get.
 template <auto F>
-void AddProcedure(TTypeRegistry& registry, const std::string& name, std::string_view params,
-                  const std::string& description) {
-  registry.AddFunction(lua_binding::Describe<F, true>(registry, name, params, description, false));
+void AddProcedure(TTypeRegistry& registry, std::string_view name, std::string_view params,
+                  std::string_view description) {
+  lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
+                        lua_binding::BindingOf<F, true>::value, name, params, description, nullptr);
 }
 
 // A function written against Lua's C API itself, its parameters typed in
@@ -435,27 +458,23 @@ TLuaFunction RawFunction(const std::string& name, std::string_view params,
 
 // A function of a type's table (pixmap.Create), not called on an object.
 template <auto F>
-void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, const std::string& name,
-                     std::string_view params, const std::string& description,
+void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, std::string_view name,
+                     std::string_view params, std::string_view description,
                      std::string (*reason)() = nullptr) {
-  TLuaFunction function = lua_binding::Describe<F>(registry, name, params, description, false);
-  function.reason = reason;
-  type.functions.push_back(std::move(function));
+  lua_binding::AddBound(registry, &type, lua_binding::TBoundAs::TypeFunction,
+                        lua_binding::BindingOf<F, false>::value, name, params, description, reason);
 }
 
 // A method: a member function of the type's C++ class, or a function whose
-// first parameter is the object.
+// first parameter is the object (which keeps "self" as its first parameter).
 template <auto F>
-void AddMethod(TTypeRegistry& registry, TLuaType& type, const std::string& name,
-               std::string_view params, const std::string& description,
+void AddMethod(TTypeRegistry& registry, TLuaType& type, std::string_view name,
+               std::string_view params, std::string_view description,
                std::string (*reason)() = nullptr) {
-  using S = lua_binding::Signature<decltype(F)>;
-  std::string names(params);
-  if constexpr (std::is_void_v<typename S::Self>) names = names.empty() ? "self" : "self, " + names;
-  // (Such a function keeps "self" as its first parameter.)
-  TLuaFunction function = lua_binding::Describe<F>(registry, name, names, description, true);
-  function.reason = reason;
-  type.methods.push_back(std::move(function));
+  constexpr bool selfFirst = std::is_void_v<typename lua_binding::Signature<decltype(F)>::Self>;
+  lua_binding::AddBound(
+      registry, &type, selfFirst ? lua_binding::TBoundAs::SelfFirst : lua_binding::TBoundAs::Method,
+      lua_binding::BindingOf<F, false>::value, name, params, description, reason);
 }
 
 template <class T, class Parent = void>
