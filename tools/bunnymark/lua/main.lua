@@ -3,57 +3,16 @@
 -- a tint, then the count in the built-in font, presented unpaced, in the
 -- engine's own loop. Arguments (after the folder): --count N --seconds S
 -- [--shot FILE]. Prints the same result line as the other programs.
-local W, H, S = 800, 600, 32
-local WARMUP, SHOT_FRAME = 5, 3
-
-local function options()
-  local o = { count = 1000, seconds = 2 }
-  for i = 1, #arg - 1, 2 do
-    local name, value = arg[i]:gsub("^%-%-", ""), arg[i + 1]
-    o[name] = (name == "count" or name == "seconds") and tonumber(value) or value
-  end
-  return o
-end
-
--- The minimal-standard generator; fmod keeps it exact in doubles.
-local state = 12345
-local function nextInt(range)
-  state = math.fmod(state * 48271, 2147483647)
-  return math.fmod(state, range)
-end
-
-local function makeSprites(n)
-  local sprites = {}
-  for i = 1, n do
-    local s = {}
-    s.x = nextInt(W - S + 1)
-    s.y = nextInt(H - S + 1)
-    s.vx = (nextInt(4) + 1) * (nextInt(2) ~= 0 and 1 or -1)
-    s.vy = (nextInt(4) + 1) * (nextInt(2) ~= 0 and 1 or -1)
-    s.r = 128 + nextInt(128)
-    s.g = 128 + nextInt(128)
-    s.b = 128 + nextInt(128)
-    sprites[i] = s
-  end
-  return sprites
-end
-
-local function bounce(p, v, limit)
-  p = p + v
-  if p < 0 then return -p, -v end
-  if p > limit then return 2 * limit - p, -v end
-  return p, v
-end
+local workload = require("workload")
+local W, H, S = workload.W, workload.H, workload.S
 
 local function spriteImage()
   local image = CreateImage(S, S, 1, 0)
   local pixels = LockImage(image)
   for y = 0, S - 1 do
     for x = 0, S - 1 do
-      local dx, dy = 2 * x - 31, 2 * y - 31
-      local d2 = dx * dx + dy * dy
-      local a = d2 <= 900 and 255 or (d2 <= 1024 and 128 or 0)
-      pixels:WritePixel(x, y, a * 0x1000000 + 0xFF0000 + (8 * y) % 256 * 0x100 + (8 * x) % 256)
+      local a, r, g, b = workload.spritePixel(x, y)
+      pixels:WritePixel(x, y, a * 0x1000000 + r * 0x10000 + g * 0x100 + b)
     end
   end
   UnlockImage(image)
@@ -93,9 +52,9 @@ local function processCpu()
   return total
 end
 
-local o = options()
+local o = workload.options(arg)
 local sprite = spriteImage()
-local sprites = makeSprites(o.count)
+local sprites = workload.makeSprites(o.count)
 local label = tostring(o.count)
 SetClsColor(32, 48, 64)
 SetBlend(BlendAlpha)
@@ -110,18 +69,14 @@ while true do
   end
   SetColor(255, 255, 255)
   DrawText(label, 8, 8)
-  if frames == SHOT_FRAME and o.shot then writeShot(o.shot) end
+  if frames == workload.SHOT_FRAME and o.shot then writeShot(o.shot) end
   FlipGraphics(0)
-  for i = 1, #sprites do
-    local s = sprites[i]
-    s.x, s.vx = bounce(s.x, s.vx, W - S)
-    s.y, s.vy = bounce(s.y, s.vy, H - S)
-  end
+  workload.step(sprites)
   frames = frames + 1
   local t1 = MilliClock() / 1e3
-  if frames == WARMUP then t0, c0, p0 = t1, threadCpu(), processCpu() end
-  if frames >= WARMUP + 3 and t1 - t0 >= o.seconds then
-    local c1, p1, n = threadCpu(), processCpu(), frames - WARMUP
+  if frames == workload.WARMUP then t0, c0, p0 = t1, threadCpu(), processCpu() end
+  if frames >= workload.WARMUP + 3 and t1 - t0 >= o.seconds then
+    local c1, p1, n = threadCpu(), processCpu(), frames - workload.WARMUP
     print(string.format("result program=engine-lua n=%d frames=%d main_ms=%.4f process_ms=%.4f frame_ms=%.4f",
       o.count, n, (c1 - c0) * 1e3 / n, (p1 - p0) * 1e3 / n, (t1 - t0) * 1e3 / n))
     return
