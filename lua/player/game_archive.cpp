@@ -34,8 +34,12 @@ fs::path PathOfUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-// An entry's name in a message: on one line, its control bytes as \xNN.
+// An entry's name in a message: on one line, its control bytes as \xNN,
+// and cut short (a name may have 65,535 bytes).
 std::string Quoted(std::string_view name) {
+  constexpr size_t kShown = 200;
+  const bool cut = name.size() > kShown;
+  if (cut) name = name.substr(0, kShown);
   std::string quoted = "'";
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -47,12 +51,22 @@ std::string Quoted(std::string_view name) {
       quoted += c;
     }
   }
-  return quoted + "'";
+  return quoted + (cut ? "...'" : "'");
 }
 
 std::string Amount(int64_t bytes) {
   if (bytes % (int64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
   return std::to_string(bytes) + " bytes";
+}
+
+// Whether Windows opens a device for a file of this name, in any folder
+// and with any extension ("aux.lua", "com1.png").
+bool IsDeviceName(std::string_view part) {
+  std::string stem(part.substr(0, part.find('.')));
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '0' && stem[3] <= '9';
 }
 
 // Why an entry's name is not a plain path inside the folder ("a/b.png", or
@@ -76,6 +90,11 @@ std::string_view BadName(std::string_view name) {
     if (part.empty()) return "an entry's name has an empty part ('//')";
     if (part == "..") return "an entry's name has '..' in it";
     if (part == ".") return "an entry's name has a '.' part";
+    // Names that unpack alike everywhere: Windows drops a part's trailing
+    // dots and spaces, and has its device names.
+    if (part.back() == '.' || part.back() == ' ')
+      return "an entry's name has a part that ends in a dot or space";
+    if (IsDeviceName(part)) return "an entry's name has a device name of Windows in it";
     if (slash == name.size()) return {};
     start = slash + 1;
   }

@@ -4,7 +4,8 @@
 //
 // The archive comes from outside, so nothing in it is followed: an entry
 // whose name is absolute, has a drive letter or a colon, a backslash, a ".."
-// or "." part, or a control character (NUL among them) refuses the archive;
+// or "." part, a control character (NUL among them), a part ending in a dot
+// or space, or a device name of Windows (aux.lua) refuses the archive;
 // so do symbolic links and other special files, encrypted entries, methods
 // other than stored and deflated, two entries of one name, a damaged entry
 // (a CRC error, or fewer bytes than its header says), and an archive that

@@ -139,6 +139,10 @@ TEST_F(GameArchive, RefusesUnsafeAndBrokenArchivesWithTheirReasons) {
       {{main, Entry("C:/escape.lua", "x")},
        "an entry's name has a colon (a drive letter) in it: 'C:/escape.lua'"},
       {{main, Entry("a/./b.lua", "x")}, "an entry's name has a '.' part: 'a/./b.lua'"},
+      {{main, Entry("lib/Aux.lua", "x")},
+       "an entry's name has a device name of Windows in it: 'lib/Aux.lua'"},
+      {{main, Entry("lib./b.lua", "x")},
+       "an entry's name has a part that ends in a dot or space: 'lib./b.lua'"},
       {{main, Entry("a@b.lua", "x").Stored()},
        "an entry's name has a control character in it: 'a\\x00b.lua'",
        [](std::string& bytes) {
