@@ -236,7 +236,9 @@ void UnpackZip(TStream& archive, const std::string& dir, const TArchiveLimits& l
     if (const std::string_view why = BadType(info); !why.empty()) Refuse(why, name);
     if (name.starts_with("__MACOSX/")) continue;
     if (info.flag & 1) Refuse("an entry is encrypted", name);
-    const std::string path = dir + "/" + name;
+    std::string path = dir;
+    path += '/';
+    path += name;
     if (name.back() == '/') {
       makeFolder(std::string_view(name).substr(0, name.size() - 1), name);
       continue;
@@ -266,7 +268,7 @@ fs::path MakePrivateFolder() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "climber-game-%08x", static_cast<unsigned>(random()));
-    const fs::path folder = temporary / name;
+    fs::path folder = temporary / name;
     if (fs::create_directory(folder, error)) {
       fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
       if (!error) return folder;
