@@ -42,7 +42,7 @@ protected:
   }
 
   testing::RunResult Run(testing::ScriptedRun run, long long instructions = 0,
-                         std::string game = "") {
+                         const std::string& game = "") {
     TLuaPlayerOptions options;
     options.gameDir = game.empty() ? dir_.string() : game;
     options.limits.instructions = instructions;
