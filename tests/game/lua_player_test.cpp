@@ -261,6 +261,33 @@ TEST_F(LuaPlayer, AZippedGameRunsAndAReloadUnpacksTheArchiveAgain) {
   EXPECT_EQ(colors[49], 0xC8FF00u) << "R: the mended archive";
 }
 
+// With watch on, a new archive reloads the game by itself.
+TEST_F(LuaPlayer, WatchReloadsAZippedGameWhenItsArchiveChanges) {
+  const std::string archive = (dir_ / "game.zip").string();
+  const auto game = [](const std::string& blue) {
+    return std::vector<zip_maker::Entry>{zip_maker::Entry(
+        "main.lua", "function draw() SetColor(0, 0, " + blue + ") DrawRect(0, 0, 9, 9) end\n")};
+  };
+  ASSERT_TRUE(zip_maker::WriteZip(archive, game("100")));
+  testing::ScriptedRun run;
+  run.startClock = 0;
+  run.presents = 90;
+  std::vector<uint32_t> colors;
+  run.onPresent = [&](const testing::Present& present) {
+    colors.push_back(PixelAt(1, 1));
+    if (present.index == 10) {
+      ASSERT_TRUE(zip_maker::WriteZip(archive, game("255")));
+    }
+  };
+  TLuaPlayerOptions options;
+  options.gameDir = archive;
+  options.watch = true;
+  testing::RunScripted(run, [&] { RunLuaGame(options); });
+  ASSERT_EQ(colors.size(), 90u);
+  EXPECT_EQ(colors[5], 0x000064u);
+  EXPECT_EQ(colors[89], 0x0000FFu) << "a second after the change, looked at every half second";
+}
+
 // A refused archive ends the player as a folder that cannot be opened does:
 // the same exit code, the reason on one line.
 TEST_F(LuaPlayer, ARefusedArchiveEndsThePlayerAsAMissingFolderDoes) {
