@@ -39,6 +39,8 @@ set_target_properties(climber_sound_files PROPERTIES EXPORT_NAME sound_files)
 # compiled with the engine, cmake/lua_source.cmake), over the whole engine.
 set_target_properties(climber_lua PROPERTIES EXPORT_NAME lua)
 set_target_properties(climber_lua_runtime PROPERTIES EXPORT_NAME lua_runtime)
+# minizip, which the player unpacks zipped games with (cmake/minizip_source.cmake).
+set_target_properties(climber_minizip PROPERTIES EXPORT_NAME minizip)
 target_link_libraries(climber_lua INTERFACE climber_engine)
 # libvorbis and libogg, compiled with the engine (cmake/vorbis_source.cmake):
 # the sound files' Ogg Vorbis decoder, linked wherever they are.
@@ -118,7 +120,8 @@ set(ENGINE_TESTING_LIBRARY)
 if(package_testing)
   set(ENGINE_TESTING_LIBRARY climber_testing)
 endif()
-install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_lua climber_lua_runtime climber_app
+install(TARGETS climber_engine ${ENGINE_TESTING_LIBRARY} climber_lua climber_lua_runtime climber_minizip
+                climber_app
                 climber_image_files
                 climber_font_files climber_sound_files climber_vorbis climber_audio climber_draw climber_display
                 climber_host_virtual climber_host climber_io climber_base ${ENGINE_BUNDLED_LIBRARIES}

@@ -9,14 +9,14 @@
 # Inputs that crash, hang (20 s) or run out of memory are copied to
 # tests/fuzz/findings/<target>/, where the tests replay them from then on.
 #   scripts/fuzz.sh [seconds per target, 600 unless told] [target...]
-# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua (all
-# unless told).
+# Targets: fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua fuzz_zip
+# (all unless told).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua)
+((${#targets[@]})) || targets=(fuzz_png fuzz_jpeg fuzz_bmp fuzz_tga fuzz_font fuzz_wav fuzz_ogg fuzz_lua fuzz_zip)
 
 bash scripts/deps.sh fuzz
 cmake --preset fuzz >build-fuzz-configure.log 2>&1 || { cat build-fuzz-configure.log; exit 1; }
@@ -36,6 +36,7 @@ seeds() {  # the seed files of a target: small ones, which mutate fast
     fuzz_wav) find "$work/sounds" -name '*.wav' -size -64k ;;
     fuzz_ogg) find "$work/sounds" -name '*.ogg' -size -64k ;;
     fuzz_lua) find tests/fuzz/lua_seeds -name '*.lua' ;;
+    fuzz_zip) find tests/fuzz/zip_seeds -name '*.zip' ;;
     fuzz_font)
       # A few glyphs each, with their kerning; and one whole font.
       for font in DejaVuSans DejaVuSansMono DejaVuSerif-Italic; do

@@ -1,12 +1,18 @@
-// climber-lua: plays a game written in Lua from its folder.
+// climber-lua: plays a game written in Lua from its folder, or from a zip
+// archive of it.
 //
-//   climber-lua [--watch] <game folder> [game's arguments]
+//   climber-lua [--watch] <game folder or .zip> [game's arguments]
 //   climber-lua --clock START --presents N [--script FILE] [--trace FILE]
-//               [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder>
+//               [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder or .zip>
 //               [game's arguments]
 //
 // The first form plays the game in a window (F5 reloads it; --watch reloads
-// it whenever one of its .lua files changes). The second runs it on the
+// it whenever one of its .lua files changes, or its archive). A zipped game
+// (main.lua at the archive's root or in its one top folder) is unpacked into
+// a temporary folder, removed at the end, and unpacked again for a reload; an
+// archive that is broken, or holds what is refused (names outside the
+// folder, links, encrypted entries, over 10,000 entries or 1 GiB unpacked),
+// is not played: the reason on one line, as for a missing folder. The second runs it on the
 // virtual host, as a game's tests do: the clock starts at START and moves
 // only when the game waits, the script's keys, mouse and pads come at their
 // times, and the run stops after N presents. --trace writes a line for every
@@ -40,10 +46,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: climber-lua [--watch] <game folder> [game's arguments]\n"
+    "usage: climber-lua [--watch] <game folder or .zip> [game's arguments]\n"
     "       climber-lua --clock START --presents N [--script FILE] [--trace FILE]\n"
-    "                   [--png-dir DIR --png-presents LIST] [--driver gl1|gles2] <game folder>\n"
-    "                   [game's arguments]\n";
+    "                   [--png-dir DIR --png-presents LIST] [--driver gl1|gles2]\n"
+    "                   <game folder or .zip> [game's arguments]\n";
 
 struct Options {
   engine::TLuaPlayerOptions player;

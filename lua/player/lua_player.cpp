@@ -1,7 +1,7 @@
 // The player: the display from conf.lua, main.lua in either loop style,
 // the callbacks fed by the event chain, require over the game's folder,
-// reloading (F5, R on the error screen, a changed file with watch on) and
-// the error screen.
+// reloading (F5, R on the error screen, a changed file with watch on), a
+// zipped game unpacked for each run, and the error screen.
 #include "lua/player/lua_player.h"
 
 #include <lauxlib.h>
@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@
 #include "display/system.h"
 #include "draw/flat2d.h"
 #include "draw/font.h"
+#include "io/files.h"
 #include "io/io_error.h"
 #include "lua/bridge.h"
 #include "lua/player/error_screen.h"
+#include "lua/player/game_archive.h"
 #include "lua/player/game_folder.h"
 #include "lua/type_registry.h"
 
@@ -82,11 +85,15 @@ struct TDrawingDefaults {
 // from the hooks.
 struct TPlayerState {
   TGameFolder* folder = nullptr;
-  TLuaState* lua = nullptr;  // the game's interpreter, while it runs
+  TGameArchive* archive = nullptr;  // a zipped game's, unpacked into `folder`
+  TLuaState* lua = nullptr;         // the game's interpreter, while it runs
   bool watch = false;
   bool checkReload = true;  // off on the error screen, which reloads itself
   int nextWatch = 0;
   std::deque<std::shared_ptr<TEvent>> events;
+
+  // What watch looks at: a folder's .lua files, or a zipped game's archive.
+  bool GameChanged() const { return archive ? archive->Changed() : folder->ScriptsChanged(); }
 };
 TPlayerState* player = nullptr;
 
@@ -140,7 +147,7 @@ ObjectRef CheckReload(int, const ObjectRef& data, const ObjectRef&) {
     const int now = MilliClock();
     if (now - player->nextWatch >= 0) {
       player->nextWatch = now + 500;
-      if (player->folder->ScriptsChanged()) throw TReloadRequest{};
+      if (player->GameChanged()) throw TReloadRequest{};
     }
   }
   return data;
@@ -180,6 +187,10 @@ TGameConf ReadConf(TLuaState& lua, const TGameFolder& folder) {
   number("hertz", conf.hertz);
   lua_pop(L, 1);
   return conf;
+}
+
+std::filesystem::path PathOfUtf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 bool HasGlobalFunction(lua_State* L, const char* name) {
@@ -294,6 +305,8 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
   lua_getglobal(L, "load");
   const int builtinLoad = luaL_ref(L, LUA_REGISTRYINDEX);
   const std::optional<std::string> main = folder.Read("main.lua");
+  if (!main && player->archive)
+    throw TLuaError("no main.lua in the game's archive, at its root or in its one top folder", "");
   if (!main) throw TLuaError("no main.lua in the game's folder: " + LastIOError(), "");
   lua.Run(*main, "main.lua");
   if (HasGlobalFunction(L, "update") || HasGlobalFunction(L, "draw"))
@@ -303,11 +316,16 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
 }  // namespace
 
 void RunLuaGame(const TLuaPlayerOptions& options) {
+  // A file is a zipped game, unpacked into a temporary folder that goes
+  // when the player ends (after the working directory is back).
+  std::optional<TGameArchive> archive;
+  if (FileType(options.gameDir) == PathType::File) archive.emplace(options.gameDir);
   // The game reads its files by their names in its folder: the working
   // directory is the folder while it runs (and what it was again after).
   std::error_code error;
   const std::filesystem::path gameDir =
-      std::filesystem::absolute(options.gameDir.empty() ? "." : options.gameDir, error);
+      archive ? PathOfUtf8(archive->gameDir())
+              : std::filesystem::absolute(options.gameDir.empty() ? "." : options.gameDir, error);
   const std::filesystem::path before = std::filesystem::current_path(error);
   std::filesystem::current_path(gameDir, error);
   if (error)
@@ -320,9 +338,10 @@ void RunLuaGame(const TLuaPlayerOptions& options) {
       std::filesystem::current_path(to, ignored);
     }
   } back{before};
-  TGameFolder folder(gameDir.string());
+  TGameFolder folder(archive ? archive->gameDir() : gameDir.string());
   TPlayerState state;
   state.folder = &folder;
+  state.archive = archive ? &*archive : nullptr;
   state.watch = options.watch;
   player = &state;
   struct Hooks {
@@ -336,7 +355,7 @@ void RunLuaGame(const TLuaPlayerOptions& options) {
       player = nullptr;
     }
   } hooks;
-  if (options.watch) folder.ScriptsChanged();  // what the files are now
+  if (options.watch && !archive) folder.ScriptsChanged();  // what the files are now
 
   TGameConf conf;
   {
@@ -354,8 +373,19 @@ void RunLuaGame(const TLuaPlayerOptions& options) {
   }
   TDrawingDefaults defaults;
   defaults.Take();
-  for (;;) {
+  for (bool reload = false;; reload = true) {
     try {
+      // A zipped game is read again from its archive; a refused or broken
+      // one shows its reason on the error screen.
+      if (reload && archive) {
+        try {
+          archive->Unpack();
+        } catch (const RuntimeError& e) {
+          throw TLuaError(e.what(), "");
+        }
+        std::filesystem::current_path(PathOfUtf8(archive->gameDir()), error);
+        folder = TGameFolder(archive->gameDir());
+      }
       RunOnce(folder, options, conf);
       return;
     } catch (const TReloadRequest&) {
@@ -365,7 +395,7 @@ void RunLuaGame(const TLuaPlayerOptions& options) {
       defaults.Put();
       state.checkReload = false;
       const TErrorScreenChoice choice = ShowErrorScreen(
-          e.message(), e.traceback(), [&] { return options.watch && folder.ScriptsChanged(); });
+          e.message(), e.traceback(), [&] { return options.watch && state.GameChanged(); });
       state.checkReload = true;
       if (choice == TErrorScreenChoice::Quit) throw ProgramEnd{-1};
     }

@@ -26,6 +26,13 @@
 // Escape ends the program with exit code -1, R reloads. F5 reloads the game
 // from its files at any time without closing the window, and so does a
 // change to any of its .lua files when `watch` is on.
+//
+// A game may come packed in a zip archive, with main.lua at its root or in
+// its one top folder: it runs from a private temporary folder the archive is
+// unpacked into (lua/player/game_archive.h says what an archive may hold),
+// removed when the player ends. A reload unpacks the archive again, and
+// `watch` looks at the archive's file. A folder or archive that cannot be
+// opened throws RuntimeError ("cannot open the game 'x.zip': ...").
 #pragma once
 
 #include <string>
@@ -36,9 +43,9 @@
 namespace engine {
 
 struct TLuaPlayerOptions {
-  std::string gameDir;                // the folder of main.lua
+  std::string gameDir;                // the folder of main.lua, or a zip archive of the game
   std::vector<std::string> gameArgs;  // the game's arguments: arg[1], arg[2], ...
-  bool watch = false;                 // reload when a .lua file of the folder changes
+  bool watch = false;  // reload when a .lua file of the folder, or the archive, changes
   TLuaLimits limits;
 };
 

@@ -1,10 +1,11 @@
 // Lua games in virtual time through the player: both loop styles, the
 // callbacks fed by scripted keys, require, the error screen and reloading,
-// and the same frames on every run.
+// zipped games, and the same frames on every run.
 #include "lua/player/lua_player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "draw/pixmap.h"
 #include "lua/player/error_screen.h"
 #include "testing/scripted_run.h"
+#include "unit/zip_maker.h"
 
 namespace engine {
 namespace {
@@ -39,9 +41,10 @@ protected:
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
-  testing::RunResult Run(testing::ScriptedRun run, long long instructions = 0) {
+  testing::RunResult Run(testing::ScriptedRun run, long long instructions = 0,
+                         const std::string& game = "") {
     TLuaPlayerOptions options;
-    options.gameDir = dir_.string();
+    options.gameDir = game.empty() ? dir_.string() : game;
     options.gameArgs = args_;
     options.limits.instructions = instructions;
     return testing::RunScripted(run, [&] { RunLuaGame(options); });
@@ -223,6 +226,95 @@ TEST_F(LuaPlayer, TheSameScriptGivesTheSameFramesEveryRun) {
   EXPECT_EQ(digests[0].size(), 20u);
   EXPECT_EQ(digests[0], digests[1]);
   EXPECT_NE(digests[0][1], digests[0][2]) << "the frames change";
+}
+
+// The game zipped in one top folder, reading a file of its own by its name;
+// F5 while the archive is broken shows why on the error screen, and R
+// after it is mended plays the new archive, zipped at its root.
+TEST_F(LuaPlayer, AZippedGameRunsAndAReloadUnpacksTheArchiveAgain) {
+  const std::string archive = (dir_ / "game.zip").string();
+  const auto game = [](const std::string& top, const std::string& green) {
+    return std::vector<zip_maker::Entry>{
+        zip_maker::Entry(top + "main.lua",
+                         "local level = require('lib.level')\n"
+                         "function draw() SetColor(level.red, " +
+                             green + ", 0) DrawRect(0, 0, 9, 9) end\n"),
+        zip_maker::Entry(top + "lib/level.lua",
+                         "local file = ReadFile('level.txt')\n"
+                         "return { red = tonumber(file:ReadLine()) }\n"),
+        zip_maker::Entry(top + "level.txt", "200\n")};
+  };
+  ASSERT_TRUE(zip_maker::WriteZip(archive, game("my game/", "0")));
+  testing::ScriptedRun run;
+  run.startClock = 0;
+  run.script = host::ParseVirtualScript("300 press F5\n600 press R\n");
+  run.presents = 50;
+  std::vector<uint32_t> colors;
+  run.onPresent = [&](const testing::Present& present) {
+    colors.push_back(PixelAt(1, 1));
+    if (present.index == 5) std::ofstream(archive, std::ios::binary) << "PK, cut short";
+    if (present.index == 25) {
+      ASSERT_TRUE(zip_maker::WriteZip(archive, game("", "255")));
+    }
+  };
+  const testing::RunResult result = Run(run, 0, archive);
+  EXPECT_EQ(result.how, testing::RunEnd::Stopped);
+  ASSERT_EQ(colors.size(), 50u);
+  EXPECT_EQ(colors[3], 0xC80000u) << "the game of the archive";
+  EXPECT_EQ(colors[24], kErrorBlue) << "F5: the broken archive's reason";
+  EXPECT_EQ(colors[49], 0xC8FF00u) << "R: the mended archive";
+}
+
+// With watch on, a new archive reloads the game by itself.
+TEST_F(LuaPlayer, WatchReloadsAZippedGameWhenItsArchiveChanges) {
+  const std::string archive = (dir_ / "game.zip").string();
+  const auto game = [](const std::string& blue) {
+    return std::vector<zip_maker::Entry>{zip_maker::Entry(
+        "main.lua", "function draw() SetColor(0, 0, " + blue + ") DrawRect(0, 0, 9, 9) end\n")};
+  };
+  ASSERT_TRUE(zip_maker::WriteZip(archive, game("100")));
+  testing::ScriptedRun run;
+  run.startClock = 0;
+  run.presents = 90;
+  std::vector<uint32_t> colors;
+  run.onPresent = [&](const testing::Present& present) {
+    colors.push_back(PixelAt(1, 1));
+    if (present.index == 10) {
+      ASSERT_TRUE(zip_maker::WriteZip(archive, game("255")));
+    }
+  };
+  TLuaPlayerOptions options;
+  options.gameDir = archive;
+  options.watch = true;
+  testing::RunScripted(run, [&] { RunLuaGame(options); });
+  ASSERT_EQ(colors.size(), 90u);
+  EXPECT_EQ(colors[5], 0x000064u);
+  EXPECT_EQ(colors[89], 0x0000FFu) << "a second after the change, looked at every half second";
+}
+
+// A refused archive ends the player as a folder that cannot be opened does:
+// the same exit code, the reason on one line.
+TEST_F(LuaPlayer, ARefusedArchiveEndsThePlayerAsAMissingFolderDoes) {
+  const std::string archive = (dir_ / "game.zip").string();
+  ASSERT_TRUE(zip_maker::WriteZip(
+      archive, {zip_maker::Entry("main.lua", "x = 1\n"), zip_maker::Entry("../up.lua", "\n")}));
+  std::vector<std::string> errors;
+  std::vector<testing::RunResult> results;
+  for (const std::string& game : {(dir_ / "missing").string(), archive}) {
+    ::testing::internal::CaptureStderr();
+    results.push_back(Run(testing::ScriptedRun{}, 0, game));
+    errors.push_back(::testing::internal::GetCapturedStderr());
+  }
+  EXPECT_EQ(results[0].how, testing::RunEnd::Failed);
+  EXPECT_EQ(results[1].how, results[0].how);
+  EXPECT_EQ(results[1].exitCode, results[0].exitCode);
+  EXPECT_NE(errors[0].find("cannot open the game's folder"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("cannot open the game '" + archive +
+                           "': an entry's name has '..' in it: '../up.lua'\n"),
+            std::string::npos)
+      << errors[1];
+  EXPECT_EQ(std::count(errors[1].begin(), errors[1].end(), '\n'), 1) << errors[1];
+  EXPECT_FALSE(fs::exists(dir_.parent_path() / "up.lua"));
 }
 
 }  // namespace
