@@ -53,6 +53,7 @@ void InitModules() {
 
 int RunProgram(int argc, char** argv, const std::function<void()>& main) {
   host::InstallCrashReporter();
+  host::TuneAllocator();
 
   std::string appFile = host::ExecutableFilePath();
   if (appFile.empty() && argc > 0 && argv[0]) appFile = argv[0];

@@ -17,6 +17,14 @@ class Host;
 // one that reads as success.
 void InstallCrashReporter();
 
+// Sets the C library's allocator for a program that draws frame after frame:
+// on glibc, memory freed stays the process's (up to 64 MiB at the heap's
+// top, and blocks up to 32 MiB come from the heap), so that a frame does not
+// map fresh pages, which the kernel zeroes, for what the last frame freed.
+// Mesa's software renderer frees and allocates its scene's memory every
+// frame. Elsewhere it does nothing.
+void TuneAllocator();
+
 // The full path of the program file, with forward slashes; empty when the
 // platform cannot tell.
 std::string ExecutableFilePath();

@@ -1,6 +1,9 @@
 // The process on POSIX systems: the fatal-signal reporter, the program's
-// path from /proc, the working directory.
+// path from /proc, the working directory, the allocator's thresholds.
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -60,6 +63,15 @@ void InstallCrashReporter() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
   for (int sig : kFatalSignals) sigaction(sig, &action, nullptr);
+}
+
+void TuneAllocator() {
+#ifdef __GLIBC__
+  // Fixed thresholds also end glibc's own adjusting of them, which gives the
+  // pages back after every frame here.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 // --- paths ---------------------------------------------------------------------

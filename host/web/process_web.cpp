@@ -8,6 +8,8 @@
 
 namespace engine::host {
 
+void TuneAllocator() {}  // the C library's own allocator as it is
+
 void InstallCrashReporter() {}
 
 std::string ExecutableFilePath() { return {}; }  // a page has no program file

@@ -63,6 +63,8 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
+void TuneAllocator() {}  // the C library's own allocator as it is
+
 void InstallCrashReporter() {
   // Room on the main thread's stack for the report of a stack overflow.
   ULONG guarantee = 64 * 1024;
