@@ -113,7 +113,13 @@ PROBE
     continue
   fi
   mkdir -p "$work/frames/$name"
-  if ! (cd "$probe_copy/build" && SDL_VIDEODRIVER=offscreen ./example_first_frame "$work/frames/$name") \
+  # The desktop package of a sanitized build checks for leaks at exit; there,
+  # the leak checker's walk of the main thread's dynamic TLS can meet a slot
+  # whose module is gone and crash ("Tracer caught signal 11", seen with the
+  # Lua example under ctest), so the probes' check leaves dynamic TLS out.
+  if ! (cd "$probe_copy/build" &&
+        ASAN_OPTIONS=intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS} SDL_VIDEODRIVER=offscreen \
+          ./example_first_frame "$work/frames/$name") \
        >"$work/$name-frame.log" 2>&1; then
     note_failure "$name: its first frame on the virtual host: $(tail -n 10 "$work/$name-frame.log")"
     continue
