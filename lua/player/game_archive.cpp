@@ -18,6 +18,7 @@
 #include "io/file_stream.h"
 #include "io/files.h"
 #include "io/io_error.h"
+#include "io/path.h"
 
 namespace engine {
 
@@ -25,13 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The path in the system's own form (back slashes on Windows), as UTF-8.
 std::string Utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
-}
-
-fs::path PathOfUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
 }
 
 // An entry's name in a message: on one line, its control bytes as \xNN,

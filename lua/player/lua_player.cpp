@@ -30,6 +30,7 @@
 #include "draw/font.h"
 #include "io/files.h"
 #include "io/io_error.h"
+#include "io/path.h"
 #include "lua/bridge.h"
 #include "lua/player/error_screen.h"
 #include "lua/player/game_archive.h"
@@ -189,10 +190,6 @@ TGameConf ReadConf(TLuaState& lua, const TGameFolder& folder) {
   return conf;
 }
 
-std::filesystem::path PathOfUtf8(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
 bool HasGlobalFunction(lua_State* L, const char* name) {
   lua_getglobal(L, name);
   const bool has = lua_isfunction(L, -1);
@@ -294,13 +291,9 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
   lua_pushinteger(L, conf.hertz);
   lua_setfield(L, -2, "hertz");
   lua_setglobal(L, "conf");
-  lua_createtable(L, static_cast<int>(options.gameArgs.size()), 1);
+  PushStrings(L, options.gameArgs);
   lua_pushstring(L, options.gameDir.c_str());
   lua_rawseti(L, -2, 0);
-  for (size_t i = 0; i < options.gameArgs.size(); ++i) {
-    lua_pushlstring(L, options.gameArgs[i].data(), options.gameArgs[i].size());
-    lua_rawseti(L, -2, static_cast<int>(i + 1));
-  }
   lua_setglobal(L, "arg");
   lua_getglobal(L, "load");
   const int builtinLoad = luaL_ref(L, LUA_REGISTRYINDEX);
