@@ -139,7 +139,7 @@ set(ENGINE_PUBLIC_HEADERS
   io/bank.h io/file_stream.h io/files.h io/io_error.h io/stream.h
   display/app_values.h display/clock.h display/events.h display/full_screen_view.h
   display/gamepads.h display/graphics.h display/hooks.h
-  display/polled_input.h display/system.h display/timer.h display/window_messages.h
+  display/polled_input.h display/system.h display/timer.h display/waits.h display/window_messages.h
   draw/draw_layer.h draw/flat2d.h draw/font.h draw/image.h draw/pixmap.h draw/pixmap_loader.h
   draw/transform.h image_files/image_file_loader.h image_files/image_limits.h
   image_files/image_loading.h

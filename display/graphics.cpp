@@ -13,6 +13,7 @@
 #include "display/hooks.h"
 #include "display/polled_input.h"
 #include "display/system.h"
+#include "display/waits.h"
 
 namespace engine {
 namespace {
@@ -207,6 +208,7 @@ std::shared_ptr<TGraphics> OpenedGraphics() { return Module().opened; }
 // (TGLFlat2DDriver::Flip -> TGLGraphicsDriver::Flip), which swaps through the
 // host.
 int FlipGraphics(int sync) {
+  CheckWaitAllowed("FlipGraphics");
   auto& m = Module();
   // The hook sees the finished frame in the back buffer.
   RunBeforeShowFunctions();

@@ -7,6 +7,7 @@
 #include "base/exit_handlers.h"
 #include "display/app_values.h"
 #include "display/graphics.h"
+#include "display/waits.h"
 #include "display/window_messages.h"
 
 namespace engine {
@@ -141,6 +142,7 @@ void PollSystem() {
 void WaitSystem() {
   SystemState& system = System();
   if (system.pumping || !system.driver) return;
+  CheckWaitAllowed("WaitSystem");
   PumpMark mark;
   system.driver->Wait();
 }

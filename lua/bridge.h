@@ -357,6 +357,44 @@ struct Caller<F, Drop, std::tuple<A...>> {
   }
 };
 
+// A wait's call with its arguments taken, made by its binding and run by the
+// state once the script has yielded (TLuaState::YieldForWait): it waits
+// and pushes the results.
+template <auto F, class Held>
+struct TWaitingCall {
+  Held held;
+  const TLuaFunction* function;
+  int operator()(TLuaThread thread) {
+    using R = typename Signature<decltype(F)>::Result;
+    if constexpr (std::is_void_v<R>) {
+      std::apply(F, held);
+      return 0;
+    } else {
+      return LuaResult<Bare<R>>::Push(thread.L, std::apply(F, held), *function);
+    }
+  }
+};
+
+// The binding of a free function that waits: its arguments checked and
+// taken as the other bindings take them, the call itself left to the state.
+template <auto F, class Args>
+struct WaitingCaller;
+template <auto F, class... A>
+struct WaitingCaller<F, std::tuple<A...>> {
+  static int Call(lua_State* L) { return GuardedCall(L, &Body); }
+  static int Body(lua_State* L, const TLuaFunction& function) {
+    return Defer(L, function, std::index_sequence_for<A...>{});
+  }
+  template <size_t... I>
+  static int Defer(lua_State* L, const TLuaFunction& function, std::index_sequence<I...>) {
+    using Held =
+        std::tuple<std::decay_t<decltype(LuaArg<Bare<A>>::Get(L, 1, function.params[0]))>...>;
+    TWaitingCall<F, Held> call{
+        Held{LuaArg<Bare<A>>::Get(L, static_cast<int>(I) + 1, function.params[I])...}, &function};
+    return TLuaState::Of(L).YieldForWait(L, function.name.c_str(), std::move(call));
+  }
+};
+
 template <class R>
 void DescribeResults(const TTypeRegistry& registry, std::vector<std::string>& results) {
   if constexpr (std::is_void_v<R>) {
@@ -414,6 +452,15 @@ struct BindingOf<F, Drop, std::tuple<A...>> {
       &DescribeTypes<Drop, typename Signature<decltype(F)>::Result, A...>};
 };
 
+template <auto F, class Args = typename Signature<decltype(F)>::Args>
+struct WaitingBindingOf;
+template <auto F, class... A>
+struct WaitingBindingOf<F, std::tuple<A...>> {
+  static constexpr TBinding value{
+      &WaitingCaller<F, std::tuple<A...>>::Call, sizeof...(A),
+      &DescribeTypes<false, typename Signature<decltype(F)>::Result, A...>};
+};
+
 enum class TBoundAs {
   Function,      // a global function
   TypeFunction,  // a function of a type's table
@@ -440,6 +487,16 @@ void AddFunction(TTypeRegistry& registry, std::string_view name, std::string_vie
                  std::string_view description, std::string (*reason)() = nullptr) {
   lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
                         lua_binding::BindingOf<F, false>::value, name, params, description, reason);
+}
+
+// A function that waits (a present, a delay, a wait for input): it waits
+// outside the script, which yields for it (lua/lua_state.h).
+template <auto F>
+void AddWaitingFunction(TTypeRegistry& registry, std::string_view name, std::string_view params,
+                        std::string_view description, std::string (*reason)() = nullptr) {
+  static_assert(std::is_void_v<typename lua_binding::Signature<decltype(F)>::Self>);
+  lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
+                        lua_binding::WaitingBindingOf<F>::value, name, params, description, reason);
 }
 
 // A function whose C++ result (a status that is always 0) Lua does not get.

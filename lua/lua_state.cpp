@@ -20,46 +20,8 @@ namespace engine {
 
 namespace {
 
-// The registry key of debug.traceback, which the message handler calls.
+// The registry key of debug.traceback as Lua has it.
 const char* const kTraceback = "climber.traceback";
-// Where the message handler leaves the traceback of the error it handles.
-const char* const kLastTraceback = "climber.last_traceback";
-
-// The message handler of every protected call from C++: keeps the traceback
-// of where the error was raised (the stack is still there) and passes the
-// message on as it is.
-int KeepTraceback(lua_State* L) {
-  if (!TLuaState::Of(L).EndHeld()) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kTraceback);
-    lua_pushliteral(L, "");
-    lua_pushinteger(L, 2);  // from the function that raised it
-    lua_call(L, 2, 1);
-    lua_setfield(L, LUA_REGISTRYINDEX, kLastTraceback);
-  }
-  return 1;
-}
-
-// pcall, xpcall and coroutine.resume as Lua has them (the first upvalue),
-// except that an end of the program raised inside goes on up: a script
-// cannot catch EndProgram.
-int PassEndsOn(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  if (TLuaState::Of(L).EndHeld()) {
-    lua_pushliteral(L, "the program ends");
-    lua_error(L);
-  }
-  return lua_gettop(L);
-}
-
-void WrapPassingEndsOn(lua_State* L, const char* table, const char* name) {
-  lua_getglobal(L, table);
-  lua_getfield(L, -1, name);
-  lua_pushcclosure(L, PassEndsOn, 1);
-  lua_setfield(L, -2, name);
-  lua_pop(L, 1);
-}
 
 // math.random and math.randomseed on the engine's generator, with Lua's
 // meaning of their arguments.
@@ -247,15 +209,13 @@ void TLuaState::OpenLibraries() {
   lua_pushnil(L);
   lua_setglobal(L, "loadfile");
 
-  WrapPassingEndsOn(L, "_G", "pcall");
-  WrapPassingEndsOn(L, "_G", "xpcall");
-  WrapPassingEndsOn(L, LUA_COLIBNAME, "resume");
+  OpenWaitPassing();
 }
 
 void TLuaState::Run(std::string_view source, const std::string& name) {
   const std::string chunk = "@" + name;
   const int status = luaL_loadbuffer(L_, source.data(), source.size(), chunk.c_str());
-  if (status != 0) ThrowError(status);
+  if (status != 0) ThrowError(status, "");
   Call(0, 0);
 }
 
@@ -271,18 +231,45 @@ bool TLuaState::CallGlobal(const char* name, std::initializer_list<double> argum
 }
 
 void TLuaState::Call(int arguments, int results) {
+  // The call runs in a thread of its own, kept for the next call when it
+  // ends well.
   const int base = lua_gettop(L_) - arguments;
-  lua_pushcfunction(L_, KeepTraceback);
+  if (idleThread_ != LUA_NOREF) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, idleThread_);
+    luaL_unref(L_, LUA_REGISTRYINDEX, idleThread_);
+    idleThread_ = LUA_NOREF;
+  } else {
+    lua_newthread(L_);
+  }
   lua_insert(L_, base);
-  lua_pushnil(L_);
-  lua_setfield(L_, LUA_REGISTRYINDEX, kLastTraceback);
+  lua_State* thread = lua_tothread(L_, base);
+  lua_xmove(L_, thread, arguments + 1);
   instructionsLeft_ = limits_.instructions;
-  const int status = lua_pcall(L_, arguments, results, base);
+  const int status = Drive(TLuaThread{thread}, arguments);
+  if (status != 0) {
+    lua_xmove(thread, L_, 1);
+    // The thread's frames are still there: the traceback starts at the
+    // function that raised the error.
+    std::string traceback;
+    if (!heldEnd_ && status != LUA_ERRMEM) {
+      lua_getfield(L_, LUA_REGISTRYINDEX, kTraceback);
+      lua_pushvalue(L_, base);
+      lua_pushliteral(L_, "");
+      lua_pushinteger(L_, 0);
+      if (lua_pcall(L_, 3, 1, 0) == 0 && lua_isstring(L_, -1)) traceback = lua_tostring(L_, -1);
+      lua_pop(L_, 1);
+    }
+    lua_remove(L_, base);
+    ThrowError(status, traceback);
+  }
+  if (results != LUA_MULTRET) lua_settop(thread, results);
+  lua_xmove(thread, L_, lua_gettop(thread));
+  lua_pushvalue(L_, base);
+  idleThread_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   lua_remove(L_, base);
-  if (status != 0) ThrowError(status);
 }
 
-void TLuaState::ThrowError(int status) {
+void TLuaState::ThrowError(int status, const std::string& tracebackText) {
   if (heldEnd_) {
     lua_pop(L_, 1);
     std::exception_ptr end = std::move(heldEnd_);
@@ -302,10 +289,7 @@ void TLuaState::ThrowError(int status) {
   // What the failed call left is garbage now: collected at once, since Lua
   // 5.1 does not collect by itself when an allocation fails.
   if (status == LUA_ERRMEM) lua_gc(L_, LUA_GCCOLLECT, 0);
-  std::string traceback;
-  lua_getfield(L_, LUA_REGISTRYINDEX, kLastTraceback);
-  if (const char* text = lua_tostring(L_, -1)) traceback = text;
-  lua_pop(L_, 1);
+  std::string traceback = tracebackText;
   if (!traceback.empty() && traceback.front() == '\n') traceback.erase(0, 1);
   throw TLuaError(message, traceback);
 }

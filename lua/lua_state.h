@@ -13,10 +13,24 @@
 // EndProgram and the other ends of the program that the engine throws pass
 // through the script's frames (pcall does not stop them) and leave the call
 // as themselves.
+//
+// Waits: a script runs in a thread of the interpreter (a coroutine), and
+// the engine's functions that wait (a present, a delay, a wait for a key)
+// do not wait inside it. Their binding takes the arguments, hands the wait
+// to the state and yields; the state waits where no frame of the script is
+// on the stack, and resumes the script with the wait's results, or with its
+// error raised where it was called. (The web page's program can then leave
+// the interpreter out of what returns to the browser at a wait.) pcall,
+// xpcall and coroutine.resume pass such a yield on up, so that a script
+// waits inside them as anywhere; a wait inside a metamethod, a for loop's
+// iterator, or a function that C calls (table.sort, string.gsub) is an
+// error that says so, and while a script runs any other wait of the
+// engine's is one too (display/waits.h).
 #pragma once
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -66,6 +80,14 @@ private:
   std::string message_, traceback_;
 };
 
+// A thread of the interpreter, onto which a wait pushes its results.
+struct TLuaThread {
+  lua_State* L;
+};
+// A wait of the engine's, its arguments taken: it waits and pushes its
+// results onto the thread, giving their number.
+using TLuaWait = std::function<int(TLuaThread)>;
+
 class TLuaState {
 public:
   // An interpreter with Lua's libraries and, when `registry` is given, the
@@ -103,12 +125,29 @@ public:
   bool EndHeld() const { return static_cast<bool>(heldEnd_); }
   TLuaBridgeRefs& bridge() { return bridge_; }
 
+  // The binding of a wait `name` (a function of the engine that waits)
+  // returns this: it keeps `wait` and yields, or raises the error of a wait
+  // where the script cannot yield.
+  int YieldForWait(lua_State* L, const char* name, TLuaWait wait);
+
 private:
   struct Allocator;
   static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
   static void CountHook(lua_State* L, ::lua_Debug* ar);
   void OpenLibraries();
-  [[noreturn]] void ThrowError(int status);
+  void OpenWaitPassing();
+  // Runs the function below `arguments` arguments on the thread until it
+  // returns or fails (its status), waiting for it each time it yields for
+  // a wait.
+  int Drive(TLuaThread thread, int arguments);
+  [[noreturn]] void ThrowError(int status, const std::string& traceback);
+
+  // A thread ready to run a call from C++ (registry reference), the waits
+  // being passed, and the wait the script yielded for.
+  int idleThread_ = -2;
+  int passing_ = 0;
+  TLuaWait pendingWait_;
+  const char* pendingName_ = "";
 
   TLuaLimits limits_;
   size_t inUse_ = 0;

@@ -143,7 +143,7 @@ void RegisterMediaBindings(TTypeRegistry& registry) {
   (void)timer;
   AddFunction<&StartFrameTimer>(registry, "StartTimer", "hertz",
                                 "A timer ticking hertz times a second.");
-  AddFunction<&AwaitTimer>(registry, "AwaitTimer", "timer",
+  AddWaitingFunction<&AwaitTimer>(registry, "AwaitTimer", "timer",
                            "Waits for the timer's next tick; gives the ticks since the last wait.");
   AddFunction<&TimerTickCount>(registry, "TimerTickCount", "timer", "The ticks so far.");
   AddProcedure<&HaltTimer>(registry, "HaltTimer", "timer", "Stops a timer.");

@@ -34,17 +34,17 @@ void RegisterTimingBindings(TTypeRegistry& registry) {
   AddFunction<&MilliClock>(
       registry, "MilliClock", "",
       "Milliseconds on the engine's clock (on the virtual host, virtual time).");
-  AddFunction<&DelayMillis>(registry, "DelayMillis", "ms", "Waits that many milliseconds.");
+  AddWaitingFunction<&DelayMillis>(registry, "DelayMillis", "ms", "Waits that many milliseconds.");
 
   TLuaType& graphics =
       AddType<TGraphics, TObject>(registry, "graphics", "TGraphics", "An open display.");
   (void)graphics;
-  AddFunction<&OpenGraphics>(
+  AddWaitingFunction<&OpenGraphics>(
       registry, "OpenGraphics", "width, height, depth=0, hertz=60, flags=0",
       "Opens the display: depth 0 is a window, another depth full screen; frames "
       "paced at hertz (0: not paced).",
       &LastGraphicsError);
-  AddFunction<&FlipGraphics>(
+  AddWaitingFunction<&FlipGraphics>(
       registry, "FlipGraphics", "sync=-1",
       "Presents the frame: -1 paced at the display's hertz, 0 at once, 1 at the "
       "display's refresh.");

@@ -40,6 +40,7 @@
 #include "draw/draw_layer.h"
 #include "draw/image.h"
 #include "draw/pixmap.h"
+#include "lua/player/game_archive.h"
 #include "lua/player/lua_player.h"
 #include "testing/scripted_run.h"
 
@@ -51,8 +52,15 @@ constexpr const char* kUsage =
     "                   [--png-dir DIR --png-presents LIST] [--driver gl1|gles2]\n"
     "                   <game folder or .zip> [game's arguments]\n";
 
+// The player's options: a zipped game plays too.
+engine::TLuaPlayerOptions ZipsToo() {
+  engine::TLuaPlayerOptions options;
+  options.openPacked = &engine::OpenGameArchive;
+  return options;
+}
+
 struct Options {
-  engine::TLuaPlayerOptions player;
+  engine::TLuaPlayerOptions player = ZipsToo();
   bool virtualRun = false;
   int clock = 0;
   long long presents = 0;

@@ -346,4 +346,8 @@ TGameArchive::TStamp TGameArchive::StampNow() const {
 
 bool TGameArchive::Changed() const { return StampNow() != stamp_; }
 
+std::unique_ptr<TPackedGame> OpenGameArchive(const std::string& path) {
+  return std::make_unique<TGameArchive>(path);
+}
+
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "io/stream.h"
+#include "lua/player/lua_player.h"
 
 namespace engine {
 
@@ -33,28 +34,28 @@ struct TArchiveLimits {
 // then stays in `dir`.
 void UnpackZip(TStream& archive, const std::string& dir, const TArchiveLimits& limits = {});
 
-class TGameArchive {
+class TGameArchive : public TPackedGame {
 public:
   // Makes the temporary folder (only its owner may enter it) and unpacks the
   // archive at `path`; throws RuntimeError("cannot open the game 'path':
   // reason") when that fails.
   explicit TGameArchive(std::string path, TArchiveLimits limits = {});
   // Removes the temporary folder and everything in it.
-  ~TGameArchive();
+  ~TGameArchive() override;
   TGameArchive(const TGameArchive&) = delete;
   TGameArchive& operator=(const TGameArchive&) = delete;
 
   // The game's folder: where main.lua is, at the archive's root or in its
   // one top folder (the root when neither has one).
-  const std::string& gameDir() const { return gameDir_; }
+  const std::string& gameDir() const override { return gameDir_; }
 
   // Unpacks the archive again, into a fresh folder, and removes the
   // previous unpacking. When that fails (RuntimeError, as the constructor),
   // gameDir() stays the previous one.
-  void Unpack();
+  void Unpack() override;
 
   // Whether the archive's file changed since it was last unpacked.
-  bool Changed() const;
+  bool Changed() const override;
 
 private:
   struct TStamp {
@@ -70,5 +71,8 @@ private:
   int unpackings_ = 0;
   TStamp stamp_;  // the file as it was when last unpacked
 };
+
+// TLuaPlayerOptions::openPacked for zip archives.
+std::unique_ptr<TPackedGame> OpenGameArchive(const std::string& path);
 
 }  // namespace engine

@@ -33,7 +33,6 @@
 #include "io/path.h"
 #include "lua/bridge.h"
 #include "lua/player/error_screen.h"
-#include "lua/player/game_archive.h"
 #include "lua/player/game_folder.h"
 #include "lua/type_registry.h"
 
@@ -86,8 +85,8 @@ struct TDrawingDefaults {
 // from the hooks.
 struct TPlayerState {
   TGameFolder* folder = nullptr;
-  TGameArchive* archive = nullptr;  // a zipped game's, unpacked into `folder`
-  TLuaState* lua = nullptr;         // the game's interpreter, while it runs
+  TPackedGame* archive = nullptr;  // a packed game's, unpacked into `folder`
+  TLuaState* lua = nullptr;        // the game's interpreter, while it runs
   bool watch = false;
   bool checkReload = true;  // off on the error screen, which reloads itself
   int nextWatch = 0;
@@ -311,8 +310,12 @@ void RunOnce(TGameFolder& folder, const TLuaPlayerOptions& options, const TGameC
 void RunLuaGame(const TLuaPlayerOptions& options) {
   // A file is a zipped game, unpacked into a temporary folder that goes
   // when the player ends (after the working directory is back).
-  std::optional<TGameArchive> archive;
-  if (FileType(options.gameDir) == PathType::File) archive.emplace(options.gameDir);
+  std::unique_ptr<TPackedGame> archive;
+  if (FileType(options.gameDir) == PathType::File) {
+    if (!options.openPacked)
+      throw RuntimeError("cannot open the game's folder '" + options.gameDir + "': it is a file");
+    archive = options.openPacked(options.gameDir);
+  }
   // The game reads its files by their names in its folder: the working
   // directory is the folder while it runs (and what it was again after).
   std::error_code error;
@@ -334,7 +337,7 @@ void RunLuaGame(const TLuaPlayerOptions& options) {
   TGameFolder folder(archive ? archive->gameDir() : gameDir.string());
   TPlayerState state;
   state.folder = &folder;
-  state.archive = archive ? &*archive : nullptr;
+  state.archive = archive.get();
   state.watch = options.watch;
   player = &state;
   struct Hooks {

@@ -28,13 +28,16 @@
 // change to any of its .lua files when `watch` is on.
 //
 // A game may come packed in a zip archive, with main.lua at its root or in
-// its one top folder: it runs from a private temporary folder the archive is
+// its one top folder, when the options say how to open one (climber-lua's
+// do; a packaged game's program runs its own folder and carries no
+// unpacker): it runs from a private temporary folder the archive is
 // unpacked into (lua/player/game_archive.h says what an archive may hold),
 // removed when the player ends. A reload unpacks the archive again, and
 // `watch` looks at the archive's file. A folder or archive that cannot be
 // opened throws RuntimeError ("cannot open the game 'x.zip': ...").
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +45,23 @@
 
 namespace engine {
 
+// A game packed in one file, unpacked into a folder for each run.
+class TPackedGame {
+public:
+  virtual ~TPackedGame() = default;
+  // The folder where main.lua is.
+  virtual const std::string& gameDir() const = 0;
+  // Unpacks it again (a reload); gameDir() may change.
+  virtual void Unpack() = 0;
+  // Whether the file changed since it was last unpacked.
+  virtual bool Changed() const = 0;
+};
+
 struct TLuaPlayerOptions {
-  std::string gameDir;                // the folder of main.lua, or a zip archive of the game
+  std::string gameDir;  // the folder of main.lua, or a zip archive of the game
+  // Opens a game packed in a file (OpenGameArchive, for zip archives);
+  // without it, a file is not a game.
+  std::unique_ptr<TPackedGame> (*openPacked)(const std::string& path) = nullptr;
   std::vector<std::string> gameArgs;  // the game's arguments: arg[1], arg[2], ...
   bool watch = false;  // reload when a .lua file of the folder, or the archive, changes
   TLuaLimits limits;

@@ -2,6 +2,7 @@
 // formatting alike in every build, foreign exceptions as Lua errors, and the
 // serial numbers that name objects.
 #include <lobject.h>
+#include <lstate.h>
 #include <lua.h>
 
 #include <cmath>
@@ -47,4 +48,10 @@ int climber_lua_serial(lua_State* L, int index) {
                                ? reinterpret_cast<const GCheader*>(static_cast<const Udata*>(p) - 1)
                                : static_cast<const GCheader*>(p);
   return static_cast<int>(object->serial);
+}
+
+int climber_lua_can_yield(lua_State* L) {
+  // The main thread's count of C calls starts at 0 and is at least 1 inside
+  // any call, so it never may; a resumed thread's starts at its resume's.
+  return L->nCcalls <= L->baseCcalls && L != G(L)->mainthread;
 }

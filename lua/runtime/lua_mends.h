@@ -50,3 +50,9 @@ int climber_lua_foreign_error(lua_State* L);
 // The serial number of the object at `index` (a table, function, thread or
 // userdata), given when it was made: the same from run to run.
 int climber_lua_serial(lua_State* L, int index);
+
+// Whether a C function running in thread `L` may yield (lua_yield): not
+// when C is between it and the thread's resume (a metamethod, a for loop's
+// iterator, a function that table.sort or string.gsub calls, a protected
+// call of the C API), nor in a thread that was not resumed.
+int climber_lua_can_yield(lua_State* L);

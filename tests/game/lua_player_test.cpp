@@ -17,6 +17,7 @@
 #include "draw/image.h"
 #include "draw/pixmap.h"
 #include "lua/player/error_screen.h"
+#include "lua/player/game_archive.h"
 #include "testing/scripted_run.h"
 #include "unit/zip_maker.h"
 
@@ -45,6 +46,7 @@ protected:
                          const std::string& game = "") {
     TLuaPlayerOptions options;
     options.gameDir = game.empty() ? dir_.string() : game;
+    options.openPacked = &OpenGameArchive;
     options.gameArgs = args_;
     options.limits.instructions = instructions;
     return testing::RunScripted(run, [&] { RunLuaGame(options); });
@@ -285,6 +287,7 @@ TEST_F(LuaPlayer, WatchReloadsAZippedGameWhenItsArchiveChanges) {
   };
   TLuaPlayerOptions options;
   options.gameDir = archive;
+  options.openPacked = &OpenGameArchive;
   options.watch = true;
   testing::RunScripted(run, [&] { RunLuaGame(options); });
   ASSERT_EQ(colors.size(), 90u);
