@@ -188,6 +188,12 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/ClimberGame.cmake ${CMAKE_CURRENT_LIST_D
 # (the player, climber-lua, is a package of its own: install.cmake).
 install(FILES ${CMAKE_SOURCE_DIR}/lua/annotations/engine.lua
         DESTINATION ${CMAKE_INSTALL_DATADIR}/climber-engine/lua COMPONENT engine)
+if(EMSCRIPTEN)  # (lua/CMakeLists.txt)
+  install(FILES ${CMAKE_SOURCE_DIR}/lua/asyncify_remove.txt RENAME lua_asyncify_remove.txt
+          DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+  target_link_options(climber_lua INTERFACE
+    "$<INSTALL_INTERFACE:-sASYNCIFY_REMOVE=@$<INSTALL_PREFIX>/${ENGINE_CMAKE_DIR}/lua_asyncify_remove.txt>")
+endif()
 install(FILES ${lua_source}/COPYRIGHT RENAME lua-COPYRIGHT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/climber-engine-dev/licences COMPONENT engine)
 

@@ -22,7 +22,11 @@
 # - a table read at the smallest integer key no longer overflows (t[-2^31]
 #   subtracted 1 from it in signed arithmetic), and string.format's integer
 #   conversions saturate a number past 64 bits (a plain conversion is
-#   undefined): both found by fuzzing.
+#   undefined): both found by fuzzing;
+# - of the os and debug libraries only what a script gets is compiled in
+#   (os.difftime, debug.traceback; the engine gives os.clock and os.time):
+#   the rest, the C library's dates and files among it, would weigh on
+#   every program, the web page's above all.
 include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 climber_debian_source(lua_source lua5.1 liblua5.1-0-dev)
 set(lua_src ${lua_source}/src)
@@ -83,6 +87,15 @@ climber_mend_in_place(${lua_src}/ldo.c
   "  if (c == LUA_SIGNATURE[0]) {\n    char chunk[LUA_IDSIZE];\n    luaO_chunkid(chunk, p->name, LUA_IDSIZE);\n    luaO_pushfstring(L, \"%s: precompiled chunks are refused (load the source text)\", chunk);\n    luaD_throw(L, LUA_ERRSYNTAX);\n  }\n  tf = luaY_parser(L, p->z, &p->buff, p->name);"
   "precompiled chunks refused")
 
+climber_mend_in_place(${lua_src}/loslib.c
+  "  {\"clock\",     os_clock},\n  {\"date\",      os_date},\n  {\"difftime\",  os_difftime},\n  {\"execute\",   os_execute},\n  {\"exit\",      os_exit},\n  {\"getenv\",    os_getenv},\n  {\"remove\",    os_remove},\n  {\"rename\",    os_rename},\n  {\"setlocale\", os_setlocale},\n  {\"time\",      os_time},\n  {\"tmpname\",   os_tmpname},\n"
+  "  /* of os, difftime alone (the engine's os.clock and os.time) */\n  {\"difftime\",  os_difftime},\n"
+  "of os, difftime alone")
+climber_mend_in_place(${lua_src}/ldblib.c
+  "  {\"debug\", db_debug},\n  {\"getfenv\", db_getfenv},\n  {\"gethook\", db_gethook},\n  {\"getinfo\", db_getinfo},\n  {\"getlocal\", db_getlocal},\n  {\"getregistry\", db_getregistry},\n  {\"getmetatable\", db_getmetatable},\n  {\"getupvalue\", db_getupvalue},\n  {\"setfenv\", db_setfenv},\n  {\"sethook\", db_sethook},\n  {\"setlocal\", db_setlocal},\n  {\"setmetatable\", db_setmetatable},\n  {\"setupvalue\", db_setupvalue},\n"
+  "  /* of debug, traceback alone */\n"
+  "of debug, traceback alone")
+
 # The interpreter and the libraries a game's script may use; the engine
 # opens them (lua/runtime/lua_state.cpp), in place of the C library's
 # files, processes and module loader.
@@ -105,7 +118,7 @@ target_include_directories(climber_lua_runtime SYSTEM
 # conversions as glibc and the web page's C library do.
 target_compile_definitions(climber_lua_runtime PUBLIC LUA_USELONGLONG
                            $<$<BOOL:${WIN32}>:__USE_MINGW_ANSI_STDIO=1>)
-set_source_files_properties(${lua_names} PROPERTIES COMPILE_OPTIONS "-w")
+set_source_files_properties(${lua_names} PROPERTIES COMPILE_OPTIONS "-w;$<$<BOOL:${EMSCRIPTEN}>:-Oz>")
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   target_link_libraries(climber_lua_runtime PRIVATE m)
 endif()

@@ -256,7 +256,7 @@ int GuardedCall(lua_State* L, int (*body)(lua_State*, const TLuaFunction&)) {
 }
 
 void AddBound(TTypeRegistry& registry, TLuaType* type, TBoundAs as, const TBinding& binding,
-              std::string_view name, std::string_view params, std::string_view description,
+              const char* name, const char* params, const char* description,
               std::string (*reason)()) {
   TLuaFunction function;
   function.name = std::string(name);

@@ -472,7 +472,7 @@ enum class TBoundAs {
 // resolved and their types named, as `as` says (`type`: the type it belongs
 // to, null for a global function).
 void AddBound(TTypeRegistry& registry, TLuaType* type, TBoundAs as, const TBinding& binding,
-              std::string_view name, std::string_view params, std::string_view description,
+              const char* name, const char* params, const char* description,
               std::string (*reason)());
 
 }  // namespace lua_binding
@@ -483,8 +483,8 @@ void AddBound(TTypeRegistry& registry, TLuaType* type, TBoundAs as, const TBindi
 // A function that takes or gives what Lua has no type for (out-parameters,
 // pointers) is bound through a small function in Lua's terms.
 template <auto F>
-void AddFunction(TTypeRegistry& registry, std::string_view name, std::string_view params,
-                 std::string_view description, std::string (*reason)() = nullptr) {
+void AddFunction(TTypeRegistry& registry, const char* name, const char* params,
+                 const char* description, std::string (*reason)() = nullptr) {
   lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
                         lua_binding::BindingOf<F, false>::value, name, params, description, reason);
 }
@@ -492,8 +492,8 @@ void AddFunction(TTypeRegistry& registry, std::string_view name, std::string_vie
 // A function that waits (a present, a delay, a wait for input): it waits
 // outside the script, which yields for it (lua/lua_state.h).
 template <auto F>
-void AddWaitingFunction(TTypeRegistry& registry, std::string_view name, std::string_view params,
-                        std::string_view description, std::string (*reason)() = nullptr) {
+void AddWaitingFunction(TTypeRegistry& registry, const char* name, const char* params,
+                        const char* description, std::string (*reason)() = nullptr) {
   static_assert(std::is_void_v<typename lua_binding::Signature<decltype(F)>::Self>);
   lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
                         lua_binding::WaitingBindingOf<F>::value, name, params, description, reason);
@@ -501,8 +501,8 @@ void AddWaitingFunction(TTypeRegistry& registry, std::string_view name, std::str
 
 // A function whose C++ result (a status that is always 0) Lua does not get.
 template <auto F>
-void AddProcedure(TTypeRegistry& registry, std::string_view name, std::string_view params,
-                  std::string_view description) {
+void AddProcedure(TTypeRegistry& registry, const char* name, const char* params,
+                  const char* description) {
   lua_binding::AddBound(registry, nullptr, lua_binding::TBoundAs::Function,
                         lua_binding::BindingOf<F, true>::value, name, params, description, nullptr);
 }
@@ -515,9 +515,8 @@ TLuaFunction RawFunction(const std::string& name, std::string_view params,
 
 // A function of a type's table (pixmap.Create), not called on an object.
 template <auto F>
-void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, std::string_view name,
-                     std::string_view params, std::string_view description,
-                     std::string (*reason)() = nullptr) {
+void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, const char* name, const char* params,
+                     const char* description, std::string (*reason)() = nullptr) {
   lua_binding::AddBound(registry, &type, lua_binding::TBoundAs::TypeFunction,
                         lua_binding::BindingOf<F, false>::value, name, params, description, reason);
 }
@@ -525,9 +524,8 @@ void AddTypeFunction(TTypeRegistry& registry, TLuaType& type, std::string_view n
 // A method: a member function of the type's C++ class, or a function whose
 // first parameter is the object (which keeps "self" as its first parameter).
 template <auto F>
-void AddMethod(TTypeRegistry& registry, TLuaType& type, std::string_view name,
-               std::string_view params, std::string_view description,
-               std::string (*reason)() = nullptr) {
+void AddMethod(TTypeRegistry& registry, TLuaType& type, const char* name, const char* params,
+               const char* description, std::string (*reason)() = nullptr) {
   constexpr bool selfFirst = std::is_void_v<typename lua_binding::Signature<decltype(F)>::Self>;
   lua_binding::AddBound(
       registry, &type, selfFirst ? lua_binding::TBoundAs::SelfFirst : lua_binding::TBoundAs::Method,
@@ -535,13 +533,14 @@ void AddMethod(TTypeRegistry& registry, TLuaType& type, std::string_view name,
 }
 
 template <class T, class Parent = void>
-TLuaType& AddType(TTypeRegistry& registry, const std::string& name, const std::string& cppName,
-                  const std::string& description) {
+TLuaType& AddType(TTypeRegistry& registry, const char* name, const char* cppName,
+                  const char* description) {
   static_assert(std::is_base_of_v<TObject, T>);
-  std::string parent;
+  const TLuaType* parent = nullptr;
   if constexpr (!std::is_void_v<Parent>) {
     static_assert(std::is_base_of_v<Parent, T>);
-    parent = registry.FindType(std::type_index(typeid(Parent)))->name;
+    parent = registry.FindType(std::type_index(typeid(Parent)));
+    if (!parent) throw RuntimeError(std::string("Lua type ") + name + ": its parent comes first");
   }
   return registry.AddType(
       name, cppName, parent, description, std::type_index(typeid(T)),

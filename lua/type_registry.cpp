@@ -44,20 +44,17 @@ const TTypeRegistry& TTypeRegistry::Engine() {
   return *engine;
 }
 
-TLuaType& TTypeRegistry::AddType(const std::string& name, const std::string& cppName,
-                                 const std::string& parent, const std::string& description,
-                                 std::type_index cppType, bool (*holds)(const TObject&)) {
+TLuaType& TTypeRegistry::AddType(const char* name, const char* cppName, const TLuaType* parent,
+                                 const char* description, std::type_index cppType,
+                                 bool (*holds)(const TObject&)) {
   if (byName_.count(name) || byCppType_.count(cppType))
-    throw RuntimeError("Lua type registered twice: " + name);
+    throw RuntimeError(std::string("Lua type registered twice: ") + name);
   auto type = std::make_unique<TLuaType>();
   type->name = name;
   type->cppName = cppName;
   type->description = description;
   type->holds = holds;
-  if (!parent.empty()) {
-    type->parent = FindType(parent);
-    if (!type->parent) throw RuntimeError("Lua type " + name + " has an unknown parent " + parent);
-  }
+  type->parent = parent;
   TLuaType& added = *type;
   byName_[name] = &added;
   byCppType_.emplace(cppType, &added);

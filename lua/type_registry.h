@@ -80,8 +80,10 @@ public:
   // The engine's registry: every type, function and constant of the manual.
   static const TTypeRegistry& Engine();
 
-  TLuaType& AddType(const std::string& name, const std::string& cppName, const std::string& parent,
-                    const std::string& description, std::type_index cppType,
+  // (C strings, as the registrations' literals are: a call that makes
+  // no strings is small, and the registrations are many.)
+  TLuaType& AddType(const char* name, const char* cppName, const TLuaType* parent,
+                    const char* description, std::type_index cppType,
                     bool (*holds)(const TObject&));
   void AddFunction(TLuaFunction function) { functions_.push_back(std::move(function)); }
   void AddConstant(TLuaConstant constant) { constants_.push_back(std::move(constant)); }
