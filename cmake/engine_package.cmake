@@ -148,7 +148,7 @@ set(ENGINE_PUBLIC_HEADERS
   sound_files/sound_loading.h
   host/host.h host/virtual/virtual_host.h host/virtual/virtual_script.h
   host/virtual/virtual_windows.h
-  lua/lua_state.h lua/player/lua_player.h)
+  lua/lua_state.h lua/player/lua_player.h lua/player/game_archive.h)
 if(package_testing)
   list(APPEND ENGINE_PUBLIC_HEADERS testing/scripted_run.h)
 endif()

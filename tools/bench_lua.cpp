@@ -1,6 +1,7 @@
 // Costs of the Lua bridge: a Lua loop's own step, a call of a Lua function,
 // a call from Lua into the engine (no argument, and a number in and out),
-// and a method call on an engine object, each per call. Each benchmark runs
+// and a method call on an engine object, and a pcall (a coroutine of its
+// own, so that a wait inside it is passed on), each per call. Each benchmark runs
 // a loop of 100,000 calls inside Lua; items per second is calls per second.
 #include <benchmark/benchmark.h>
 #include <lua.h>
@@ -38,12 +39,17 @@ void BM_EnginePropertyRead(benchmark::State& state) {
   RunLoop(state, "p = pixmap.Create(4, 4)", "local w = p.width");
 }
 
+void BM_PcallOfALuaFunction(benchmark::State& state) {
+  RunLoop(state, "local function f() end g = f", "pcall(g)");
+}
+
 BENCHMARK(BM_LuaLoopStep);
 BENCHMARK(BM_LuaFunctionCall);
 BENCHMARK(BM_EngineCallNoArguments);
 BENCHMARK(BM_EngineCallNumberInAndOut);
 BENCHMARK(BM_EngineMethodCall);
 BENCHMARK(BM_EnginePropertyRead);
+BENCHMARK(BM_PcallOfALuaFunction);
 
 }  // namespace
 
