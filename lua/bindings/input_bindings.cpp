@@ -57,13 +57,15 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&NextTypedText>(
       registry, "NextTypedText", "",
       "The next character typed, as UTF-8 text; \"\" when none is waiting.");
-  AddWaitingFunction<&WaitTypedText>(registry, "WaitTypedText", "",
-                              "Waits for a character to be typed and gives it as UTF-8 text.");
+  AddWaitingFunction<&WaitTypedText>(
+      registry, "WaitTypedText", "",
+      "Waits for a character to be typed and gives it as UTF-8 text.");
   AddFunction<&ModifierState>(registry, "ModifierState", "",
                               "The modifier keys held: 1 Shift, 2 Control, 4 Alt, added.");
   AddFunction<&FlushKeyState>(registry, "FlushKeyState", "",
                               "Forgets the keys held, hit and typed.");
-  AddWaitingFunction<&WaitKeyHit>(registry, "WaitKeyHit", "", "Waits for a key press and gives its key.");
+  AddWaitingFunction<&WaitKeyHit>(registry, "WaitKeyHit", "",
+                                  "Waits for a key press and gives its key.");
   AddFunction<&Boolean<&AppTerminateRequested>::Call>(
       registry, "AppTerminateRequested", "", "Whether the player asked the window to close.");
   AddFunction<&Boolean<&IsAppSuspended>::Call>(registry, "IsAppSuspended", "",
@@ -95,7 +97,7 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&FlushMouseState>(registry, "FlushMouseState", "",
                                 "Forgets the buttons held and hit.");
   AddWaitingFunction<&WaitMouseHit>(registry, "WaitMouseHit", "",
-                             "Waits for a mouse button press and gives its button.");
+                                    "Waits for a mouse button press and gives its button.");
   AddFunction<&HideMouse>(registry, "HideMouse", "", "Hides the pointer over the window.");
   AddFunction<&ShowMouse>(registry, "ShowMouse", "", "Shows the pointer again.");
 
@@ -146,7 +148,7 @@ void RegisterInputBindings(TTypeRegistry& registry) {
   AddFunction<&PollSystem>(registry, "PollSystem", "",
                            "Handles the window system's messages waiting.");
   AddWaitingFunction<&WaitSystem>(registry, "WaitSystem", "",
-                           "Waits for a message of the window system and handles it.");
+                                  "Waits for a message of the window system and handles it.");
   AddFunction<&Title>(registry, "AppTitle", "", "The program's title, the window's.");
   AddFunction<&SetTitle>(registry, "SetAppTitle", "title",
                          "Sets the program's title, the window's.");

@@ -143,8 +143,9 @@ void RegisterMediaBindings(TTypeRegistry& registry) {
   (void)timer;
   AddFunction<&StartFrameTimer>(registry, "StartTimer", "hertz",
                                 "A timer ticking hertz times a second.");
-  AddWaitingFunction<&AwaitTimer>(registry, "AwaitTimer", "timer",
-                           "Waits for the timer's next tick; gives the ticks since the last wait.");
+  AddWaitingFunction<&AwaitTimer>(
+      registry, "AwaitTimer", "timer",
+      "Waits for the timer's next tick; gives the ticks since the last wait.");
   AddFunction<&TimerTickCount>(registry, "TimerTickCount", "timer", "The ticks so far.");
   AddProcedure<&HaltTimer>(registry, "HaltTimer", "timer", "Stops a timer.");
 }
