@@ -142,10 +142,9 @@ private:
   int Drive(TLuaThread thread, int arguments);
   [[noreturn]] void ThrowError(int status, const std::string& traceback);
 
-  // A thread ready to run a call from C++ (registry reference), the waits
-  // being passed, and the wait the script yielded for.
+  // A thread ready to run a call from C++ (a registry reference; -2 is
+  // LUA_NOREF: none), and the wait the script yielded for.
   int idleThread_ = -2;
-  int passing_ = 0;
   TLuaWait pendingWait_;
   const char* pendingName_ = "";
 
